@@ -1,0 +1,20 @@
+# Warnings on for every target of the project, and hidden symbols by default: the plug-in
+# exports only its two Qt entry points.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    add_compile_options(-Wall -Wextra -Wpedantic)
+    option(TESSELLON_WERROR "Treat warnings as errors" OFF)
+    if(TESSELLON_WERROR)
+        add_compile_options(-Werror)
+    endif()
+endif()
+
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+option(TESSELLON_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(TESSELLON_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "win32.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace tessellon {
+
+// One pair of a display output and one monitor on it (or the output alone), as the window
+// system lists them. Fixed-width NUL-terminated texts; the all-zero record is empty.
+struct DisplayDeviceRecord
+{
+    char pnpId[8];           // the monitor's PnP ID, empty without a monitor
+    char displayName[32];    // the output's DeviceName, e.g. "\\.\DISPLAY1"
+    char monitorName[32];    // the monitor's DeviceName after the output's name and separator
+    char displayString[32];  // the output's DeviceString, cut to 31 characters
+    char monitorString[128]; // the monitor's DeviceString
+    std::uint32_t displayFlags; // the output's DISPLAY_DEVICE_* state flags
+    std::uint32_t monitorFlags; // the monitor's DISPLAY_DEVICE_ACTIVE / _ATTACHED flags
+};
+
+static_assert(std::is_trivially_copyable_v<DisplayDeviceRecord>);
+
+// The record of `output` with `monitor` on it; `monitor` null for an output without one.
+DisplayDeviceRecord makeDisplayDeviceRecord(const DISPLAY_DEVICEA &output,
+                                            const DISPLAY_DEVICEA *monitor);
+
+// Lists every output with its monitors through EnumDisplayDevicesA into `records`, at most
+// `capacity` of them; returns the number written.
+std::size_t enumerateDisplayDevices(DisplayDeviceRecord *records, std::size_t capacity);
+
+// The PnP ID of the first active monitor on the output named exactly `displayName`, or "".
+std::string findMonitorPnpId(const char *displayName);
+
+} // namespace tessellon

@@ -1,0 +1,205 @@
+#include "edid.h"
+
+#include "manufacturertable.h"
+
+#include <cstring>
+
+namespace tessellon {
+
+namespace {
+
+// Offsets in the EDID 1.x base block (VESA E-EDID, section 3).
+constexpr std::size_t HeaderOffset = 0;           // 00 FF FF FF FF FF FF 00
+constexpr std::size_t ManufacturerIdOffset = 8;   // 2 bytes, big-endian, three 5-bit letters
+constexpr std::size_t ProductCodeOffset = 10;     // 2 bytes, little-endian
+constexpr std::size_t SerialNumberOffset = 12;    // 4 bytes, little-endian
+constexpr std::size_t WeekOffset = 16;            // week of manufacture, 255: model year
+constexpr std::size_t YearOffset = 17;            // year of manufacture minus 1990
+constexpr std::size_t VersionOffset = 18;         // EDID structure version
+constexpr std::size_t RevisionOffset = 19;        // EDID structure revision
+constexpr std::size_t InputDefinitionOffset = 20; // video input definition
+constexpr std::size_t WidthCmOffset = 21;         // maximum horizontal image size, cm
+constexpr std::size_t HeightCmOffset = 22;        // maximum vertical image size, cm
+constexpr std::size_t GammaOffset = 23;           // (gamma x 100) - 100
+constexpr std::size_t DescriptorOffsets[] = {54, 72, 90, 108}; // four 18-byte descriptors
+
+constexpr std::uint8_t Header[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+
+// Video input definition (byte 20).
+constexpr std::uint8_t DigitalInputBit = 0x80;
+constexpr std::uint8_t SignalLevelMask = 0x60; // analog: bits 6-5 select the signal levels
+constexpr int SignalLevelShift = 5;
+
+// Within an 18-byte descriptor: bytes 0-1 are a pixel clock (non-zero marks a detailed
+// timing); a display descriptor has them zero, its tag in byte 3 and 13 bytes of payload.
+constexpr std::size_t DescriptorTagOffset = 3;
+constexpr std::size_t DescriptorPayloadOffset = 5;
+constexpr std::size_t DescriptorPayloadSize = 13;
+
+constexpr std::uint8_t ProductNameTag = 0xFC;
+constexpr std::uint8_t RangeLimitsTag = 0xFD;
+constexpr std::uint8_t SerialNumberTag = 0xFF;
+
+// Range limits descriptor (offsets within the descriptor).
+constexpr std::size_t MinVerticalRateOffset = 5;   // Hz
+constexpr std::size_t MaxVerticalRateOffset = 6;   // Hz
+constexpr std::size_t MinHorizontalRateOffset = 7; // kHz
+constexpr std::size_t MaxHorizontalRateOffset = 8; // kHz
+constexpr std::size_t MaxPixelClockOffset = 9;     // units of 10 MHz
+constexpr std::uint8_t PixelClockNotGiven = 255;
+
+// Display descriptor text ends at a line feed and is padded with spaces.
+constexpr std::uint8_t TextTerminator = 0x0A;
+
+struct SignalLevels
+{
+    std::int16_t white;
+    std::int16_t sync;
+};
+
+// Analog video white and sync levels relative to blank, in mV, by bits 6-5 of byte 20.
+constexpr SignalLevels AnalogSignalLevels[4] = {
+    {700, -300},
+    {714, -286},
+    {1000, -400},
+    {700, 0},
+};
+
+bool checksumIsZero(const std::uint8_t *bytes, std::size_t length)
+{
+    std::uint8_t sum = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        sum = static_cast<std::uint8_t>(sum + bytes[i]);
+    return sum == 0;
+}
+
+bool headerIsValid(const std::uint8_t *block)
+{
+    return std::memcmp(block + HeaderOffset, Header, sizeof Header) == 0;
+}
+
+void decodeVendorAndProduct(const std::uint8_t *block, MonitorRecord &record)
+{
+    const auto id = static_cast<std::uint16_t>(block[ManufacturerIdOffset] << 8
+                                               | block[ManufacturerIdOffset + 1]);
+    // Bit 15 is reserved and not part of any letter; no letter value is rejected.
+    record.manufacturerCode[0] = static_cast<char>(((id >> 10) & 0x1F) + 0x40);
+    record.manufacturerCode[1] = static_cast<char>(((id >> 5) & 0x1F) + 0x40);
+    record.manufacturerCode[2] = static_cast<char>((id & 0x1F) + 0x40);
+    record.manufacturerCode[3] = '\0';
+
+    const char *name = findManufacturerName(id);
+    std::size_t n = 0;
+    while (n < sizeof record.manufacturerName - 1 && name[n] != '\0') {
+        record.manufacturerName[n] = name[n];
+        ++n;
+    }
+    if (n == 0)
+        std::memcpy(record.manufacturerName, record.manufacturerCode, sizeof record.manufacturerCode);
+
+    const unsigned product = block[ProductCodeOffset] | block[ProductCodeOffset + 1] << 8;
+    constexpr char HexDigits[] = "0123456789ABCDEF";
+    for (int i = 0; i < 4; ++i)
+        record.productCode[i] = HexDigits[(product >> (12 - 4 * i)) & 0xF];
+    record.productCode[4] = '\0';
+
+    record.serialNumber = static_cast<std::uint32_t>(block[SerialNumberOffset])
+                          | static_cast<std::uint32_t>(block[SerialNumberOffset + 1]) << 8
+                          | static_cast<std::uint32_t>(block[SerialNumberOffset + 2]) << 16
+                          | static_cast<std::uint32_t>(block[SerialNumberOffset + 3]) << 24;
+    record.manufactureWeek = block[WeekOffset];
+    record.manufactureYear = static_cast<std::uint16_t>(block[YearOffset] + 1990);
+}
+
+void decodeVersion(const std::uint8_t *block, MonitorRecord &record)
+{
+    record.edidVersion = block[VersionOffset];
+    record.edidRevision = block[RevisionOffset];
+}
+
+void decodeBasicDisplayParameters(const std::uint8_t *block, MonitorRecord &record)
+{
+    const std::uint8_t input = block[InputDefinitionOffset];
+    if (input & DigitalInputBit) {
+        record.inputDefinition = input;
+    } else {
+        const SignalLevels levels = AnalogSignalLevels[(input & SignalLevelMask) >> SignalLevelShift];
+        record.whiteLevel = levels.white;
+        record.syncLevel = levels.sync;
+        record.inputDefinition = static_cast<std::uint8_t>(input & ~SignalLevelMask);
+    }
+    record.widthMm = static_cast<std::uint16_t>(block[WidthCmOffset] * 10);
+    record.heightMm = static_cast<std::uint16_t>(block[HeightCmOffset] * 10);
+    record.gamma = static_cast<float>(block[GammaOffset]) / 100.0f + 1.0f;
+}
+
+// Copies a descriptor's text up to its line feed. A descriptor that holds text replaces the
+// field whole, so a shorter later name doesn't keep the tail of an earlier one; an empty one
+// (payload starting with the line feed) leaves the earlier text standing.
+void decodeText(const std::uint8_t *descriptor, char (&field)[14])
+{
+    const std::uint8_t *payload = descriptor + DescriptorPayloadOffset;
+    std::size_t n = 0;
+    while (n < DescriptorPayloadSize && payload[n] != TextTerminator)
+        ++n;
+    if (n == 0)
+        return;
+    std::memset(field, 0, sizeof field);
+    std::memcpy(field, payload, n);
+}
+
+void decodeRangeLimits(const std::uint8_t *descriptor, MonitorRecord &record)
+{
+    record.minVerticalRate = descriptor[MinVerticalRateOffset];
+    record.maxVerticalRate = descriptor[MaxVerticalRateOffset];
+    record.minHorizontalRate = descriptor[MinHorizontalRateOffset];
+    record.maxHorizontalRate = descriptor[MaxHorizontalRateOffset];
+    const std::uint8_t clock = descriptor[MaxPixelClockOffset];
+    record.maxPixelClock = clock == PixelClockNotGiven ? 0u : clock * 10u;
+}
+
+void decodeDescriptors(const std::uint8_t *block, MonitorRecord &record)
+{
+    for (const std::size_t offset : DescriptorOffsets) {
+        const std::uint8_t *descriptor = block + offset;
+        if (descriptor[0] != 0 || descriptor[1] != 0)
+            continue; // a detailed timing descriptor
+        switch (descriptor[DescriptorTagOffset]) {
+        case ProductNameTag:
+            decodeText(descriptor, record.modelName);
+            break;
+        case SerialNumberTag:
+            decodeText(descriptor, record.serialText);
+            break;
+        case RangeLimitsTag:
+            decodeRangeLimits(descriptor, record);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+bool decodeEdid(const std::uint8_t *bytes, std::size_t length, MonitorRecord &record)
+{
+    if (bytes == nullptr || length < EdidBlockSize)
+        return false;
+    // One sum over the whole buffer: extension blocks take part in the checksum.
+    if (!checksumIsZero(bytes, length) || !headerIsValid(bytes))
+        return false;
+
+    MonitorRecord work;
+    std::memset(&work, 0, sizeof work);
+    decodeVendorAndProduct(bytes, work);
+    decodeVersion(bytes, work);
+    decodeBasicDisplayParameters(bytes, work);
+    decodeDescriptors(bytes, work);
+    work.valid = true;
+
+    std::memcpy(&record, &work, sizeof record);
+    return true;
+}
+
+} // namespace tessellon

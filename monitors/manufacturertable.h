@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tessellon {
+
+// The name of the monitor maker whose EDID manufacturer ID (bytes 8-9, big-endian, all 16
+// bits) is `code`, or the empty string for a maker the table doesn't know. Never null; the
+// string lives as long as the program.
+const char *findManufacturerName(std::uint16_t code);
+
+} // namespace tessellon

@@ -1,0 +1,73 @@
+#pragma once
+
+// The device model behind the Win32 stand-in: what the device registry and the window system
+// would answer on a Windows machine. It comes from Linux's DRM sysfs by default, or from a
+// model that a test builds.
+
+#include "win32standin.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessellon::standin {
+
+struct RegistryValue
+{
+    std::string name;
+    std::vector<std::uint8_t> data;
+    // Anything but ERROR_SUCCESS: RegEnumValueA fails with this code at the value's index.
+    LONG error = ERROR_SUCCESS;
+};
+
+// A present monitor device of the monitor setup class.
+struct MonitorDevice
+{
+    std::vector<RegistryValue> values; // of its hardware key, in index order
+    std::string description;           // SPDRP_DEVICEDESC
+    bool keyOpens = true;              // false: SetupDiOpenDevRegKey fails
+    bool hasDescription = true;        // false: SetupDiGetDeviceRegistryPropertyA fails
+};
+
+struct DisplayMonitor
+{
+    std::string deviceName;   // e.g. "\\.\DISPLAY1\Monitor0"
+    std::string deviceString; // e.g. "Generic PnP Monitor"
+    DWORD stateFlags = 0;     // DISPLAY_DEVICE_ACTIVE | DISPLAY_DEVICE_ATTACHED
+    std::string deviceId;     // MONITOR\SAM04EA\{4d36e96e-...}\0001
+};
+
+struct DisplayOutput
+{
+    std::string deviceName;   // e.g. "\\.\DISPLAY1", or "HDMI-A-1" from DRM
+    std::string deviceString; // the adapter's description
+    DWORD stateFlags = 0;
+    std::vector<DisplayMonitor> monitors;
+};
+
+struct DeviceModel
+{
+    bool deviceSetAvailable = true; // false: SetupDiGetClassDevsExA fails
+    std::vector<MonitorDevice> monitorDevices;
+    std::vector<DisplayOutput> outputs;
+};
+
+// The model of the DRM sysfs tree at `root` (normally /sys/class/drm).
+DeviceModel readDrmSysfs(const std::string &root);
+
+// The stand-in answers from `model` until resetDeviceModel().
+void setDeviceModel(DeviceModel model);
+// Back to DRM sysfs: the tree at $TESSELLON_DRM_ROOT, else /sys/class/drm, read afresh when a
+// device information set is obtained and when an enumeration of outputs starts.
+void resetDeviceModel();
+
+// How often the stand-in has been asked, for tests that check what runs once.
+struct CallCounts
+{
+    int getClassDevs = 0;
+    int enumDisplayDevices = 0;
+    int compositionTimingInfo = 0;
+};
+CallCounts &callCounts();
+
+} // namespace tessellon::standin

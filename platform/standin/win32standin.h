@@ -1,0 +1,148 @@
+#pragma once
+
+// A stand-in for the few Win32 declarations that the monitor identification uses, for
+// platforms without Windows. Names, types, sizes and values follow the Windows SDK (setupapi.h,
+// winreg.h, wingdi.h, winuser.h, dwmapi.h) so that the same code compiles against either; the
+// functions answer from the device model in devicemodel.h.
+
+#include <cstdint>
+
+using BOOL = int;
+using BYTE = std::uint8_t;
+using CHAR = char;
+using UINT = unsigned int;
+using UINT32 = std::uint32_t;
+using DWORD = std::uint32_t;
+using LONG = std::int32_t;
+using ULONG_PTR = std::uintptr_t;
+using LONG_PTR = std::intptr_t;
+using HRESULT = std::int32_t;
+using REGSAM = DWORD;
+using PVOID = void *;
+using HANDLE = void *;
+using PBYTE = BYTE *;
+using LPBYTE = BYTE *;
+using PDWORD = DWORD *;
+using LPDWORD = DWORD *;
+using LPSTR = char *;
+using PCSTR = const char *;
+using LPCSTR = const char *;
+
+struct HKEY__;
+using HKEY = HKEY__ *;
+struct HWND__;
+using HWND = HWND__ *;
+using HDEVINFO = PVOID;
+
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+
+struct GUID
+{
+    std::uint32_t Data1;
+    std::uint16_t Data2;
+    std::uint16_t Data3;
+    std::uint8_t Data4[8];
+};
+
+// {4D36E96E-E325-11CE-BFC1-08002BE10318}, the monitor device setup class.
+inline constexpr GUID GUID_DEVCLASS_MONITOR = {
+    0x4d36e96e, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
+
+// Error codes (winerror.h).
+inline constexpr LONG ERROR_SUCCESS = 0;
+inline constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+inline constexpr LONG ERROR_ACCESS_DENIED = 5;
+inline constexpr LONG ERROR_INVALID_HANDLE = 6;
+inline constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
+inline constexpr LONG ERROR_MORE_DATA = 234;
+inline constexpr LONG ERROR_NO_MORE_ITEMS = 259;
+
+// Device installation functions (setupapi.h).
+inline constexpr DWORD DIGCF_PRESENT = 0x00000002;
+inline constexpr DWORD DICS_FLAG_GLOBAL = 0x00000001;
+inline constexpr DWORD DIREG_DEV = 0x00000001;
+inline constexpr DWORD SPDRP_DEVICEDESC = 0x00000000;
+inline constexpr REGSAM KEY_READ = 0x20019;
+
+struct SP_DEVINFO_DATA
+{
+    DWORD cbSize;
+    GUID ClassGuid;
+    DWORD DevInst;
+    ULONG_PTR Reserved;
+};
+using PSP_DEVINFO_DATA = SP_DEVINFO_DATA *;
+
+HDEVINFO SetupDiGetClassDevsExA(const GUID *ClassGuid, PCSTR Enumerator, HWND hwndParent,
+                                DWORD Flags, HDEVINFO DeviceInfoSet, PCSTR MachineName,
+                                PVOID Reserved);
+BOOL SetupDiEnumDeviceInfo(HDEVINFO DeviceInfoSet, DWORD MemberIndex,
+                           PSP_DEVINFO_DATA DeviceInfoData);
+HKEY SetupDiOpenDevRegKey(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoData, DWORD Scope,
+                          DWORD HwProfile, DWORD KeyType, REGSAM samDesired);
+BOOL SetupDiGetDeviceRegistryPropertyA(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoData,
+                                       DWORD Property, PDWORD PropertyRegDataType,
+                                       PBYTE PropertyBuffer, DWORD PropertyBufferSize,
+                                       PDWORD RequiredSize);
+BOOL SetupDiDestroyDeviceInfoList(HDEVINFO DeviceInfoSet);
+
+// Registry functions (winreg.h).
+LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
+                   LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
+LONG RegCloseKey(HKEY hKey);
+
+// Display devices (wingdi.h, winuser.h).
+inline constexpr DWORD DISPLAY_DEVICE_ATTACHED_TO_DESKTOP = 0x00000001;
+inline constexpr DWORD DISPLAY_DEVICE_MULTI_DRIVER = 0x00000002;
+inline constexpr DWORD DISPLAY_DEVICE_PRIMARY_DEVICE = 0x00000004;
+inline constexpr DWORD DISPLAY_DEVICE_MIRRORING_DRIVER = 0x00000008;
+inline constexpr DWORD DISPLAY_DEVICE_VGA_COMPATIBLE = 0x00000010;
+inline constexpr DWORD DISPLAY_DEVICE_REMOVABLE = 0x00000020;
+inline constexpr DWORD DISPLAY_DEVICE_TS_COMPATIBLE = 0x00200000;
+inline constexpr DWORD DISPLAY_DEVICE_DISCONNECT = 0x02000000;
+inline constexpr DWORD DISPLAY_DEVICE_REMOTE = 0x04000000;
+inline constexpr DWORD DISPLAY_DEVICE_MODESPRUNED = 0x08000000;
+// Monitor state flags.
+inline constexpr DWORD DISPLAY_DEVICE_ACTIVE = 0x00000001;
+inline constexpr DWORD DISPLAY_DEVICE_ATTACHED = 0x00000002;
+
+struct DISPLAY_DEVICEA
+{
+    DWORD cb;
+    CHAR DeviceName[32];
+    CHAR DeviceString[128];
+    DWORD StateFlags;
+    CHAR DeviceID[128];
+    CHAR DeviceKey[128];
+};
+using PDISPLAY_DEVICEA = DISPLAY_DEVICEA *;
+
+BOOL EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA lpDisplayDevice,
+                         DWORD dwFlags);
+
+// Desktop Window Manager (dwmapi.h). Only the refresh rate is read; the record keeps the
+// system's packed size of 292 bytes.
+#pragma pack(push, 1)
+struct UNSIGNED_RATIO
+{
+    UINT32 uiNumerator;
+    UINT32 uiDenominator;
+};
+
+struct DWM_TIMING_INFO
+{
+    UINT32 cbSize;
+    UNSIGNED_RATIO rateRefresh;
+    BYTE otherTimings[280];
+};
+#pragma pack(pop)
+static_assert(sizeof(DWM_TIMING_INFO) == 292);
+
+HRESULT DwmGetCompositionTimingInfo(HWND hwnd, DWM_TIMING_INFO *pTimingInfo);
