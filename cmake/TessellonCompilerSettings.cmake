@@ -18,3 +18,17 @@ if(TESSELLON_SANITIZE)
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The fuzz build (clang only, a build directory of its own): libFuzzer's coverage
+# instrumentation on every target, so that the fuzzers see the paths they take through the
+# core and the stand-in, with ASan and UBSan; fuzz/ links the libFuzzer driver.
+option(TESSELLON_BUILD_FUZZERS "Build the libFuzzer targets in fuzz/ (needs clang)" OFF)
+if(TESSELLON_BUILD_FUZZERS)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "TESSELLON_BUILD_FUZZERS needs clang: configure with "
+                            "CC=clang CXX=clang++ in a build directory of its own")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
