@@ -1,10 +1,12 @@
 // Writes the seed corpora of the fuzz targets: `tessellon-fuzz-seeds DIR` creates DIR/<target>/
 // with a few small inputs each, built here so that the project needs no sample files.
 
+#include "devicemodelcodec.h"
 #include "fuzzstream.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -133,6 +135,170 @@ Seeds edidSeeds()
     };
 }
 
+using tessellon::fuzz::FuzzWriter;
+using namespace tessellon::standin;
+
+RegistryValue value(const std::string &name, const Bytes &data, LONG error = ERROR_SUCCESS)
+{
+    return {name, data, error};
+}
+
+MonitorDevice monitorDevice(std::vector<RegistryValue> values,
+                            const std::string &description = "Generic PnP Monitor")
+{
+    MonitorDevice device;
+    device.values = std::move(values);
+    device.description = description;
+    return device;
+}
+
+Bytes registryInput(const DeviceModel &model)
+{
+    FuzzWriter out;
+    tessellon::fuzz::writeMonitorDevices(out, model);
+    return out.data();
+}
+
+Seeds registrySeeds()
+{
+    const Bytes typical = typicalEdid();
+    const Bytes other = EdidBuilder().set(10, 0x01).descriptor(0, 0xFC, "Other\n").sealed();
+    Bytes corrupt = typical;
+    corrupt[60] = std::uint8_t(corrupt[60] ^ 0x01);
+    const Bytes big = EdidBuilder().descriptor(0, 0xFC, "Big\n").withExtensions(16);
+
+    DeviceModel none;
+    DeviceModel unavailable;
+    unavailable.deviceSetAvailable = false;
+
+    DeviceModel one;
+    one.monitorDevices = {monitorDevice({value("MaxResolution", {1, 2}), value("EDID", typical)})};
+
+    DeviceModel mixed;
+    mixed.monitorDevices = {
+        monitorDevice({value("edid", typical), value("EDID_OVERRIDE", typical),
+                       value("EDIDX", typical), value("EDID", other), value("EDID", typical)},
+                      std::string(70, 'D')),
+        monitorDevice({value("EDID", corrupt)}),
+        monitorDevice({value("EDID", big)}),
+        monitorDevice({value("EDID", typical, ERROR_MORE_DATA)}, std::string(1100, 'L')),
+        monitorDevice({value(std::string(1100, 'N'), {}, ERROR_MORE_DATA), value("EDID", other)}),
+        monitorDevice({value("Other", {}, ERROR_ACCESS_DENIED), value("EDID", typical)}, ""),
+    };
+    mixed.monitorDevices[2].keyOpens = false;
+    mixed.monitorDevices[4].hasDescription = false;
+
+    DeviceModel twins;
+    twins.monitorDevices = {monitorDevice({value("EDID", typical)}, "Left"),
+                            monitorDevice({value("EDID", typical)}, "Right"),
+                            monitorDevice({value("EDID", other), value("EDID", corrupt)})};
+
+    return {{"none", registryInput(none)},
+            {"unavailable", registryInput(unavailable)},
+            {"one", registryInput(one)},
+            {"mixed", registryInput(mixed)},
+            {"twins", registryInput(twins)}};
+}
+
+DisplayMonitor displayMonitor(const std::string &output, int index, DWORD flags,
+                              const std::string &pnpId)
+{
+    return {output + "\\Monitor" + std::to_string(index), "Generic PnP Monitor", flags,
+            "MONITOR\\" + pnpId + "\\{4d36e96e-e325-11ce-bfc1-08002be10318}\\000" +
+                std::to_string(index)};
+}
+
+DisplayOutput displayOutput(int number, std::vector<DisplayMonitor> monitors = {})
+{
+    DisplayOutput output;
+    output.deviceName = "\\\\.\\DISPLAY" + std::to_string(number);
+    output.deviceString = "Stand-in Graphics Adapter";
+    output.stateFlags =
+        DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | (number == 1 ? DISPLAY_DEVICE_PRIMARY_DEVICE : 0);
+    output.monitors = std::move(monitors);
+    return output;
+}
+
+Bytes enumerationInput(const DeviceModel &model, std::size_t capacity, const std::string &name)
+{
+    FuzzWriter out;
+    out.flag(false);
+    tessellon::fuzz::writeOutputs(out, model);
+    out.count(capacity);
+    out.text(name);
+    return out.data();
+}
+
+Bytes madeRecordInput(const DISPLAY_DEVICEA &output, const DISPLAY_DEVICEA &monitor,
+                      bool hasMonitor)
+{
+    FuzzWriter out;
+    out.flag(true);
+    out.fill(&output, sizeof output);
+    out.fill(&monitor, sizeof monitor);
+    out.flag(hasMonitor);
+    return out.data();
+}
+
+template <std::size_t N> void setText(char (&field)[N], const std::string &text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(N - 1, text.size()));
+}
+
+Seeds displayDeviceSeeds()
+{
+    constexpr DWORD Active = DISPLAY_DEVICE_ACTIVE | DISPLAY_DEVICE_ATTACHED;
+    const std::string display1 = displayOutput(1).deviceName;
+    const std::string display2 = displayOutput(2).deviceName;
+
+    DeviceModel typical;
+    typical.outputs = {
+        displayOutput(1, {displayMonitor(display1, 0, Active, "SAM04EA")}),
+        displayOutput(2, {displayMonitor(display2, 0, DISPLAY_DEVICE_ATTACHED, "DEL4065"),
+                          displayMonitor(display2, 1, Active, "GSM5B09")}),
+        displayOutput(3)};
+
+    DeviceModel many;
+    for (int i = 1; i <= 14; ++i)
+        many.outputs.push_back(
+            displayOutput(i, {displayMonitor(displayOutput(i).deviceName, 0, Active, "ABC0001")}));
+
+    DeviceModel hostile;
+    DisplayOutput longNames;
+    longNames.deviceName = std::string(200, 'X');
+    longNames.deviceString = std::string(200, 'S');
+    longNames.monitors = {
+        {std::string(200, 'M'), std::string(200, 'G'), Active, std::string(200, 'I')},
+        {"", "", Active, "MONITOR"}};
+    hostile.outputs = {longNames, displayOutput(1)};
+
+    DISPLAY_DEVICEA output{};
+    DISPLAY_DEVICEA monitor{};
+    output.cb = monitor.cb = sizeof(DISPLAY_DEVICEA);
+    setText(output.DeviceName, display1);
+    setText(output.DeviceString, "Stand-in Graphics Adapter with a long description");
+    output.StateFlags = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | DISPLAY_DEVICE_PRIMARY_DEVICE;
+    const DisplayMonitor source = displayMonitor(display1, 0, Active, "SAM04EA");
+    setText(monitor.DeviceName, source.deviceName);
+    setText(monitor.DeviceString, source.deviceString);
+    setText(monitor.DeviceID, source.deviceId);
+    monitor.StateFlags = Active;
+
+    // Every text field filled to its last byte, without a NUL.
+    DISPLAY_DEVICEA full;
+    std::memset(&full, 'A', sizeof full);
+
+    return {{"typical", enumerationInput(typical, 12, display2)},
+            {"no-outputs", enumerationInput({}, 12, display1)},
+            {"capacity-0", enumerationInput(typical, 0, display1)},
+            {"capacity-12-of-14", enumerationInput(many, 12, "\\\\.\\DISPLAY12")},
+            {"long-names", enumerationInput(hostile, 13, std::string(200, 'X'))},
+            {"made", madeRecordInput(output, monitor, true)},
+            {"made-output-only", madeRecordInput(output, monitor, false)},
+            {"made-no-nul", madeRecordInput(full, full, true)}};
+}
+
 void writeSeeds(const std::filesystem::path &directory, const Seeds &seeds)
 {
     std::filesystem::create_directories(directory);
@@ -156,5 +322,7 @@ int main(int argc, char **argv)
     }
     const std::filesystem::path root = argv[1];
     writeSeeds(root / "fuzz_edid", edidSeeds());
+    writeSeeds(root / "fuzz_registry", registrySeeds());
+    writeSeeds(root / "fuzz_displaydevices", displayDeviceSeeds());
     return 0;
 }
