@@ -16,21 +16,22 @@ constexpr std::size_t MaxValues = 7;
 constexpr std::size_t MaxOutputs = 15;
 constexpr std::size_t MaxMonitors = 7;
 
-// What RegEnumValueA may report for a value; the rest of a byte's range means success, so
-// that most values read cleanly.
+// What RegEnumValueA may report for a value, by codes 1 to 5; 0 (also past the end of the
+// input) and the rest of a byte's range mean success, so that most values read cleanly.
 constexpr LONG ValueErrors[] = {ERROR_MORE_DATA, ERROR_NO_MORE_ITEMS, ERROR_ACCESS_DENIED,
                                 ERROR_INSUFFICIENT_BUFFER, ERROR_FILE_NOT_FOUND};
 
 LONG readValueError(FuzzReader &in)
 {
     const std::size_t code = in.byte();
-    return code < std::size(ValueErrors) ? ValueErrors[code] : ERROR_SUCCESS;
+    return code >= 1 && code <= std::size(ValueErrors) ? ValueErrors[code - 1] : ERROR_SUCCESS;
 }
 
 void writeValueError(FuzzWriter &out, LONG error)
 {
     const auto *found = std::find(std::begin(ValueErrors), std::end(ValueErrors), error);
-    out.byte(std::uint8_t(found - std::begin(ValueErrors)));
+    out.byte(found == std::end(ValueErrors) ? 0
+                                            : std::uint8_t(found - std::begin(ValueErrors) + 1));
 }
 
 } // namespace
@@ -43,6 +44,7 @@ void readMonitorDevices(FuzzReader &in, DeviceModel &model)
         device.keyOpens = !in.flag();
         device.hasDescription = !in.flag();
         device.description = in.text();
+        device.enumError = readValueError(in);
         device.values.resize(in.count(MaxValues));
         for (RegistryValue &value : device.values) {
             value.name = in.text();
@@ -60,6 +62,7 @@ void writeMonitorDevices(FuzzWriter &out, const DeviceModel &model)
         out.flag(!device.keyOpens);
         out.flag(!device.hasDescription);
         out.text(device.description);
+        writeValueError(out, device.enumError);
         out.count(device.values.size());
         for (const RegistryValue &value : device.values) {
             out.text(value.name);

@@ -34,6 +34,8 @@ std::string pnpIdOf(const MonitorRecord &record)
 // and its data fits the buffer; otherwise null, and the outcome is left to the code under test.
 const standin::RegistryValue *plainEdidValue(const standin::MonitorDevice &device)
 {
+    if (device.enumError != ERROR_SUCCESS)
+        return nullptr;
     for (const standin::RegistryValue &value : device.values) {
         if (value.error != ERROR_SUCCESS)
             return nullptr;
@@ -102,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     MonitorDatabase database;
     MonitorRecord earlier;
     std::memset(&earlier, 0x5A, sizeof earlier);
+    earlier.valid = true;
     database.store(EarlierKey, earlier);
 
     const bool collected = collectMonitorRecords(database);

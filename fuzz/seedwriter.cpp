@@ -187,6 +187,7 @@ Seeds registrySeeds()
     };
     mixed.monitorDevices[2].keyOpens = false;
     mixed.monitorDevices[4].hasDescription = false;
+    mixed.monitorDevices[5].enumError = ERROR_ACCESS_DENIED;
 
     DeviceModel twins;
     twins.monitorDevices = {monitorDevice({value("EDID", typical)}, "Left"),

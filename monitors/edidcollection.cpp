@@ -18,6 +18,7 @@ constexpr GUID MonitorClass = {
 
 constexpr DWORD NameCapacity = 1024; // value names, and the device description
 constexpr DWORD DataCapacity = 2048; // value data: 16 EDID blocks
+constexpr DWORD MaxValues = 4096;    // far more than a monitor's hardware key holds
 constexpr std::size_t DescriptionLimit = sizeof(MonitorRecord::windowsDescription) - 1;
 
 // Release the set and the key on every way out, an allocation failure included.
@@ -52,24 +53,27 @@ private:
 // search undecoded: Windows leaves the buffer's contents undefined then, and the decoder
 // must see only bytes that were read. Any other error ends the search too: an enumeration
 // that fails at one index is not trusted to succeed at the next, and a key that fails at
-// every index would otherwise never let go.
+// every index would otherwise never let go. A key that reports ERROR_MORE_DATA at every
+// index would hold the search just as well, so it ends after MaxValues values in any case.
 bool decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCapacity],
                      MonitorRecord &record)
 {
-    for (DWORD index = 0;; ++index) {
+    for (DWORD index = 0; index < MaxValues; ++index) {
         DWORD nameLength = NameCapacity;
         DWORD dataSize = DataCapacity;
         const LONG result =
             RegEnumValueA(key, index, name, &nameLength, nullptr, nullptr, data, &dataSize);
         if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA)
             return false;
-        // Exactly "EDID": letter case counts, and nothing may follow. The buffer is zeroed,
-        // so this reads no more than five bytes of it whatever the call left there.
-        if (std::strncmp(name, "EDID", 5) != 0)
+        // Exactly "EDID": letter case counts, and nothing may follow, not even after a NUL
+        // (a registry value name is counted, not NUL-terminated). The length is the one
+        // reported, so a name that didn't fit, and left the buffer as it was, never matches.
+        if (nameLength != 4 || std::memcmp(name, "EDID", 4) != 0)
             continue;
         return result == ERROR_SUCCESS && dataSize <= DataCapacity &&
                decodeEdid(data, dataSize, record);
     }
+    return false;
 }
 
 } // namespace
