@@ -26,8 +26,7 @@ std::ostream &operator<<(std::ostream &stream, const MonitorRecord &record)
     // 8-bit fields are widened to int so that they print as numbers, not characters.
     stream << "Monitor" << std::endl;
     stream << "  Model name............... " << fieldText(record.modelName) << std::endl;
-    stream << "  Windows description...... " << fieldText(record.windowsDescription)
-           << std::endl;
+    stream << "  Windows description...... " << fieldText(record.windowsDescription) << std::endl;
     stream << "  Manufacturer............. " << fieldText(record.manufacturerName) << std::endl;
     stream << "  Plug and Play ID......... " << fieldText(record.manufacturerCode)
            << fieldText(record.productCode) << std::endl;
@@ -49,8 +48,8 @@ std::ostream &operator<<(std::ostream &stream, const MonitorRecord &record)
     if (record.maxPixelClock != 0) {
         stream << "  Horizontal scan range.... " << static_cast<int>(record.minHorizontalRate)
                << '-' << static_cast<int>(record.maxHorizontalRate) << " kHz" << std::endl;
-        stream << "  Vertical scan range...... " << static_cast<int>(record.minVerticalRate)
-               << '-' << static_cast<int>(record.maxVerticalRate) << " Hz" << std::endl;
+        stream << "  Vertical scan range...... " << static_cast<int>(record.minVerticalRate) << '-'
+               << static_cast<int>(record.maxVerticalRate) << " Hz" << std::endl;
         stream << "  Video bandwidth.......... " << record.maxPixelClock << " MHz" << std::endl;
     } else {
         stream << "  Range limits............. Not available" << std::endl;

@@ -19,8 +19,7 @@ inline QByteArray reportLines(std::initializer_list<const char *> lines)
     return text;
 }
 
-template <typename Record>
-QByteArray reportOf(const Record &record)
+template <typename Record> QByteArray reportOf(const Record &record)
 {
     std::ostringstream stream;
     stream << record;

@@ -13,8 +13,7 @@ Q_DECLARE_METATYPE(DisplayDeviceRecord)
 
 namespace {
 
-template <std::size_t Width>
-void setText(char (&field)[Width], const char *text)
+template <std::size_t Width> void setText(char (&field)[Width], const char *text)
 {
     std::strncpy(field, text, Width);
 }
@@ -182,35 +181,34 @@ void DisplayDeviceReportTest::report_data()
     const QByteArray m32(32, 'M');
     const QByteArray s32(32, 'S');
     const QByteArray w128(128, 'W');
-    QTest::newRow("texts filling their fields")
-        << fullWidthRecord()
-        << "Display\n"
-               "  Device Name.............. " +
-               d32 + "\\" + m32 +
-               "\n"
-               "  Plug and Play ID......... PPPPPPPP\n"
-               "  Hardware................. " +
-               s32 +
-               "\n"
-               "  Windows description...... " +
-               w128 + "\n" +
-               reportLines({
-                   "States",
-                   "  Active device............ Yes",
-                   "  Primary device........... No",
-                   "  Mirror device............ No",
-                   "  Spruned device........... No",
-                   "  Removable device......... No",
-                   "  VGA Compatible device.... No",
-                   "  Desktop device........... Yes",
-                   "  Multi driver device...... No",
-                   "  Remote display device.... No",
-                   "  Disconnect device........ No",
-                   "  TS Compatible............ No",
-                   "  ------------------------- ",
-                   "  Active display........... No",
-                   "  Attached display......... Yes",
-               });
+    QTest::newRow("texts filling their fields") << fullWidthRecord()
+                                                << "Display\n"
+                                                   "  Device Name.............. " +
+                                                       d32 + "\\" + m32 +
+                                                       "\n"
+                                                       "  Plug and Play ID......... PPPPPPPP\n"
+                                                       "  Hardware................. " +
+                                                       s32 +
+                                                       "\n"
+                                                       "  Windows description...... " +
+                                                       w128 + "\n" +
+                                                       reportLines({
+                                                           "States",
+                                                           "  Active device............ Yes",
+                                                           "  Primary device........... No",
+                                                           "  Mirror device............ No",
+                                                           "  Spruned device........... No",
+                                                           "  Removable device......... No",
+                                                           "  VGA Compatible device.... No",
+                                                           "  Desktop device........... Yes",
+                                                           "  Multi driver device...... No",
+                                                           "  Remote display device.... No",
+                                                           "  Disconnect device........ No",
+                                                           "  TS Compatible............ No",
+                                                           "  ------------------------- ",
+                                                           "  Active display........... No",
+                                                           "  Attached display......... Yes",
+                                                       });
 }
 
 void DisplayDeviceReportTest::report()

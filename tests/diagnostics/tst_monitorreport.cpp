@@ -13,8 +13,7 @@ Q_DECLARE_METATYPE(MonitorRecord)
 
 namespace {
 
-template <std::size_t Width>
-void setText(char (&field)[Width], const char *text)
+template <std::size_t Width> void setText(char (&field)[Width], const char *text)
 {
     std::strncpy(field, text, Width);
 }
@@ -131,20 +130,19 @@ void MonitorReportTest::report_data()
         << samsungRecord() << samsungReport(date, digital, gamma22, size, samsungRanges);
     QTest::newRow("model year: week 255")
         << with(samsungRecord(), [](MonitorRecord &r) { r.manufactureWeek = 255; })
-        << samsungReport("  Manufacture date......... 2010", digital, gamma22, size,
-                         samsungRanges);
-    QTest::newRow("week 0")
-        << with(samsungRecord(), [](MonitorRecord &r) { r.manufactureWeek = 0; })
-        << samsungReport("  Manufacture date......... 2010, ISO week 0", digital, gamma22, size,
-                         samsungRanges);
+        << samsungReport("  Manufacture date......... 2010", digital, gamma22, size, samsungRanges);
+    QTest::newRow("week 0") << with(samsungRecord(),
+                                    [](MonitorRecord &r) { r.manufactureWeek = 0; })
+                            << samsungReport("  Manufacture date......... 2010, ISO week 0",
+                                             digital, gamma22, size, samsungRanges);
     QTest::newRow("latest year and week 254")
         << with(samsungRecord(),
                 [](MonitorRecord &r) {
                     r.manufactureYear = 2245;
                     r.manufactureWeek = 254;
                 })
-        << samsungReport("  Manufacture date......... 2245, ISO week 254", digital, gamma22,
-                         size, samsungRanges);
+        << samsungReport("  Manufacture date......... 2245, ISO week 254", digital, gamma22, size,
+                         samsungRanges);
     QTest::newRow("rates without pixel clock")
         << with(samsungRecord(), [](MonitorRecord &r) { r.maxPixelClock = 0; })
         << samsungReport(date, digital, gamma22, size, noRanges);
@@ -163,37 +161,35 @@ void MonitorReportTest::report_data()
                              "  Vertical scan range...... 0-255 Hz",
                              "  Video bandwidth.......... 2540 MHz",
                          }));
-    QTest::newRow("gamma 1")
-        << with(samsungRecord(), [](MonitorRecord &r) { r.gamma = 1.0f; })
-        << samsungReport(date, digital, "  Display gamma............ 1", size, samsungRanges);
-    QTest::newRow("gamma 3.55")
-        << with(samsungRecord(), [](MonitorRecord &r) { r.gamma = 255 / 100.0f + 1.0f; })
-        << samsungReport(date, digital, "  Display gamma............ 3.55", size,
-                         samsungRanges);
+    QTest::newRow("gamma 1") << with(samsungRecord(), [](MonitorRecord &r) {
+        r.gamma = 1.0f;
+    }) << samsungReport(date, digital, "  Display gamma............ 1", size, samsungRanges);
+    QTest::newRow("gamma 3.55") << with(samsungRecord(), [](MonitorRecord &r) {
+        r.gamma = 255 / 100.0f + 1.0f;
+    }) << samsungReport(date, digital, "  Display gamma............ 3.55", size, samsungRanges);
     QTest::newRow("analog input 0x7F")
         << with(samsungRecord(), [](MonitorRecord &r) { r.inputDefinition = 0x7F; })
-        << samsungReport(date, "  Input signal type........ Analog", gamma22, size,
-                         samsungRanges);
+        << samsungReport(date, "  Input signal type........ Analog", gamma22, size, samsungRanges);
     QTest::newRow("digital input 0xFF")
         << with(samsungRecord(), [](MonitorRecord &r) { r.inputDefinition = 0xFF; })
         << samsungReport(date, digital, gamma22, size, samsungRanges);
-    QTest::newRow("no size")
-        << with(samsungRecord(),
-                [](MonitorRecord &r) {
-                    r.widthMm = 0;
-                    r.heightMm = 0;
-                })
-        << samsungReport(date, digital, gamma22, "  Screen size.............. 0 x 0 mm (0 in)",
-                         samsungRanges);
-    QTest::newRow("largest size")
-        << with(samsungRecord(),
-                [](MonitorRecord &r) {
-                    r.widthMm = 2550;
-                    r.heightMm = 2550;
-                })
-        << samsungReport(date, digital, gamma22,
-                         "  Screen size.............. 2550 x 2550 mm (141.978 in)",
-                         samsungRanges);
+    QTest::newRow("no size") << with(samsungRecord(),
+                                     [](MonitorRecord &r) {
+                                         r.widthMm = 0;
+                                         r.heightMm = 0;
+                                     })
+                             << samsungReport(date, digital, gamma22,
+                                              "  Screen size.............. 0 x 0 mm (0 in)",
+                                              samsungRanges);
+    QTest::newRow("largest size") << with(samsungRecord(),
+                                          [](MonitorRecord &r) {
+                                              r.widthMm = 2550;
+                                              r.heightMm = 2550;
+                                          })
+                                  << samsungReport(
+                                         date, digital, gamma22,
+                                         "  Screen size.............. 2550 x 2550 mm (141.978 in)",
+                                         samsungRanges);
 }
 
 void MonitorReportTest::report()
