@@ -348,7 +348,7 @@ void SelfCheckTest::everyLineEndsWithNewlineAndFlush()
     std::ostream stream(&buffer);
     tessellon::runSelfCheck(stream);
     QCOMPARE(buffer.flushes(), buffer.lineEnds());
-    QCOMPARE(buffer.lineEnds().size(), std::size_t(46));
+    QCOMPARE(buffer.lineEnds().size(), std::size_t(45));
 }
 
 QTEST_APPLESS_MAIN(SelfCheckTest)

@@ -107,6 +107,7 @@ private slots:
     void edidHexDumps_data();
     void edidHexDumps();
     void edidCorpus();
+    void drmRoot();
     void drmRootNotADirectory();
 
 private:
@@ -324,6 +325,86 @@ void SelfCheckProgramTest::edidCorpus()
         position += expected.size();
     }
     QCOMPARE(position, run.out.size());
+}
+
+// A small DRM sysfs tree: one connected and enabled HDMI output with the Samsung monitor, one
+// disconnected DisplayPort output.
+void SelfCheckProgramTest::drmRoot()
+{
+    const QString root = m_dir.filePath("drm");
+    QVERIFY(QDir().mkpath(root + "/card0-HDMI-A-1"));
+    QVERIFY(QDir().mkpath(root + "/card0-DP-1"));
+    QVERIFY(!writeFile("drm/card0-HDMI-A-1/status", "connected\n").isEmpty());
+    QVERIFY(!writeFile("drm/card0-HDMI-A-1/enabled", "enabled\n").isEmpty());
+    QVERIFY(!writeFile("drm/card0-HDMI-A-1/edid", samsungEdid()).isEmpty());
+    QVERIFY(!writeFile("drm/card0-DP-1/status", "disconnected\n").isEmpty());
+    QVERIFY(!writeFile("drm/card0-DP-1/enabled", "disabled\n").isEmpty());
+
+    const QByteArray states = "States\n"
+                              "  Active device............ %1\n"
+                              "  Primary device........... %1\n"
+                              "  Mirror device............ No\n"
+                              "  Spruned device........... No\n"
+                              "  Removable device......... No\n"
+                              "  VGA Compatible device.... No\n"
+                              "  Desktop device........... %1\n"
+                              "  Multi driver device...... No\n"
+                              "  Remote display device.... No\n"
+                              "  Disconnect device........ No\n"
+                              "  TS Compatible............ No\n"
+                              "  ------------------------- \n"
+                              "  Active display........... %1\n"
+                              "  Attached display......... %1\n";
+    const QByteArray expected = "Display\n"
+                                "  Device Name.............. DP-1\\\n"
+                                "  Plug and Play ID......... \n"
+                                "  Hardware................. DRM card0\n"
+                                "  Windows description...... \n" +
+                                QString(states).arg("No").toLatin1() +
+                                "\n"
+                                "Display\n"
+                                "  Device Name.............. HDMI-A-1\\Monitor0\n"
+                                "  Plug and Play ID......... SAM04EA\n"
+                                "  Hardware................. DRM card0\n"
+                                "  Windows description...... Generic PnP Monitor\n" +
+                                QString(states).arg("Yes").toLatin1() +
+                                "\n"
+                                ">> Data identification loading: OK\n"
+                                "\n"
+                                "Monitor\n"
+                                "  Model name............... SyncMaster\n"
+                                "  Windows description...... Generic PnP Monitor\n"
+                                "  Manufacturer............. Samsung\n"
+                                "  Plug and Play ID......... SAM04EA\n"
+                                "  Serial number............ H9XS912345\n"
+                                "  Manufacture date......... 2010, ISO week 12\n"
+                                "  Filter driver............ Unknown\n"
+                                "  ------------------------- \n"
+                                "  EDID revision............ 1.3\n"
+                                "  Input signal type........ Digital\n"
+                                "Color characteristics\n"
+                                "  Display gamma............ 2.2\n"
+                                "  Screen size.............. 520 x 290 mm (23.4409 in)\n"
+                                "  Horizontal scan range.... 30-81 kHz\n"
+                                "  Vertical scan range...... 56-75 Hz\n"
+                                "  Video bandwidth.......... 170 MHz\n"
+                                "\n"
+                                ">> Simple testing\n"
+                                "\\\\.\\DISPLAY1:  (Plug N Play -- No (FAIL))\n"
+                                "Plug N Play #SAM04EA: Yes (OK)\n"
+                                "Plug N Play #SAM05EA: No (OK)\n";
+
+    const Run run = runProgram({"--drm-root", root});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, expected);
+
+    // The same tree through the environment, as the program reads it without options.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TESSELLON_DRM_ROOT", root);
+    const Run fromEnvironment = runProgram({}, {}, environment);
+    QCOMPARE(fromEnvironment.exitCode, 0);
+    QCOMPARE(fromEnvironment.out, expected);
 }
 
 void SelfCheckProgramTest::drmRootNotADirectory()
