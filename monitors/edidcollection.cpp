@@ -18,7 +18,6 @@ constexpr GUID MonitorClass = {
 
 constexpr DWORD NameCapacity = 1024; // value names, and the device description
 constexpr DWORD DataCapacity = 2048; // value data: 16 EDID blocks
-constexpr DWORD MaxValues = 4096;    // far more than a monitor's hardware key holds
 constexpr std::size_t DescriptionLimit = sizeof(MonitorRecord::windowsDescription) - 1;
 
 // Release the set and the key on every way out, an allocation failure included.
@@ -46,25 +45,36 @@ private:
     HKEY m_key;
 };
 
+// Registry errors in a row after which a key's values are given up: a key that fails at
+// every index would otherwise never let go.
+constexpr int ErrorsInARowLimit = 16;
+// Values after which the search is given up, far more than a monitor's hardware key holds.
+constexpr DWORD MaxValues = 4096;
+
 // Searches the key's values for the one named exactly "EDID" and decodes it into `record`.
-// True when it was found and decoded.
+// True when it was found and decoded. The search ends at ERROR_NO_MORE_ITEMS; a value that
+// fails with another error is passed over.
 //
 // A value whose data did not fit (ERROR_MORE_DATA with a size above the buffer) ends the
 // search undecoded: Windows leaves the buffer's contents undefined then, and the decoder
-// must see only bytes that were read. Any other error ends the search too: an enumeration
-// that fails at one index is not trusted to succeed at the next, and a key that fails at
-// every index would otherwise never let go. A key that reports ERROR_MORE_DATA at every
-// index would hold the search just as well, so it ends after MaxValues values in any case.
+// must see only bytes that were read. A key that reports ERROR_MORE_DATA at every index,
+// past its last value too, would hold the search for ever: it ends after MaxValues values.
 bool decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCapacity],
                      MonitorRecord &record)
 {
-    for (DWORD index = 0; index < MaxValues; ++index) {
+    int errorsInARow = 0;
+    for (DWORD index = 0; index < MaxValues && errorsInARow < ErrorsInARowLimit; ++index) {
         DWORD nameLength = NameCapacity;
         DWORD dataSize = DataCapacity;
         const LONG result =
             RegEnumValueA(key, index, name, &nameLength, nullptr, nullptr, data, &dataSize);
-        if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA)
+        if (result == ERROR_NO_MORE_ITEMS)
             return false;
+        if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA) {
+            ++errorsInARow;
+            continue;
+        }
+        errorsInARow = 0;
         // Exactly "EDID": letter case counts, and nothing may follow, not even after a NUL
         // (a registry value name is counted, not NUL-terminated). The length is the one
         // reported, so a name that didn't fit, and left the buffer as it was, never matches.
