@@ -2,13 +2,17 @@
 // with a few small inputs each, built here so that the project needs no sample files.
 
 #include "devicemodelcodec.h"
+#include "displaydevices.h"
+#include "edid.h"
 #include "fuzzstream.h"
+#include "monitorrecord.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <string>
 #include <utility>
 #include <vector>
@@ -300,6 +304,91 @@ Seeds displayDeviceSeeds()
             {"made-no-nul", madeRecordInput(full, full, true)}};
 }
 
+struct Formatting
+{
+    bool set = false;
+    std::uint32_t flags = 0;
+    std::uint8_t precision = 0;
+    char fill = ' ';
+};
+
+void writeStreamState(FuzzWriter &out, const Formatting &formatting, bool failed)
+{
+    out.flag(formatting.set);
+    if (formatting.set) {
+        out.word(formatting.flags);
+        out.byte(formatting.precision);
+        out.byte(std::uint8_t(formatting.fill));
+    }
+    out.flag(failed);
+}
+
+Bytes monitorReportInput(const tessellon::MonitorRecord &record, const Formatting &formatting = {},
+                         bool failed = false)
+{
+    FuzzWriter out;
+    out.flag(true);
+    out.fill(&record, sizeof record);
+    out.flag(record.valid);
+    writeStreamState(out, formatting, failed);
+    return out.data();
+}
+
+Bytes displayReportInput(const tessellon::DisplayDeviceRecord &record,
+                         const Formatting &formatting = {}, bool failed = false)
+{
+    FuzzWriter out;
+    out.flag(false);
+    out.fill(&record, sizeof record);
+    writeStreamState(out, formatting, failed);
+    return out.data();
+}
+
+Seeds reportSeeds()
+{
+    tessellon::MonitorRecord monitor{};
+    const Bytes edid = typicalEdid();
+    tessellon::decodeEdid(edid.data(), edid.size(), monitor);
+    setText(monitor.windowsDescription, "Generic PnP Monitor");
+    tessellon::MonitorRecord withoutRange = monitor;
+    withoutRange.maxPixelClock = 0;
+    withoutRange.manufactureWeek = 255;
+    tessellon::MonitorRecord fullMonitor;
+    std::memset(&fullMonitor, 'A', sizeof fullMonitor);
+    fullMonitor.valid = true;
+
+    DISPLAY_DEVICEA output{};
+    DISPLAY_DEVICEA attached{};
+    setText(output.DeviceName, "\\\\.\\DISPLAY1");
+    setText(output.DeviceString, "Stand-in Graphics Adapter");
+    output.StateFlags = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | DISPLAY_DEVICE_PRIMARY_DEVICE;
+    setText(attached.DeviceName, "\\\\.\\DISPLAY1\\Monitor0");
+    setText(attached.DeviceString, "Generic PnP Monitor");
+    setText(attached.DeviceID, "MONITOR\\SAM04EA\\{4d36e96e-e325-11ce-bfc1-08002be10318}\\0001");
+    attached.StateFlags = DISPLAY_DEVICE_ACTIVE | DISPLAY_DEVICE_ATTACHED;
+    const tessellon::DisplayDeviceRecord display =
+        tessellon::makeDisplayDeviceRecord(output, &attached);
+    tessellon::DisplayDeviceRecord fullDisplay;
+    std::memset(&fullDisplay, 'A', sizeof fullDisplay);
+
+    const Formatting odd{true,
+                         std::uint32_t(std::ios_base::hex | std::ios_base::showbase |
+                                       std::ios_base::scientific | std::ios_base::showpos),
+                         2, '*'};
+    return {{"monitor", monitorReportInput(monitor)},
+            {"monitor-without-range", monitorReportInput(withoutRange)},
+            {"monitor-empty", monitorReportInput(tessellon::MonitorRecord{})},
+            {"monitor-no-nul", monitorReportInput(fullMonitor)},
+            {"monitor-formatted", monitorReportInput(monitor, odd)},
+            {"monitor-failed-stream", monitorReportInput(monitor, {}, true)},
+            {"display", displayReportInput(display)},
+            {"display-output-only",
+             displayReportInput(tessellon::makeDisplayDeviceRecord(output, nullptr))},
+            {"display-no-nul", displayReportInput(fullDisplay)},
+            {"display-formatted", displayReportInput(display, odd)},
+            {"display-failed-stream", displayReportInput(display, {}, true)}};
+}
+
 void writeSeeds(const std::filesystem::path &directory, const Seeds &seeds)
 {
     std::filesystem::create_directories(directory);
@@ -325,5 +414,6 @@ int main(int argc, char **argv)
     writeSeeds(root / "fuzz_edid", edidSeeds());
     writeSeeds(root / "fuzz_registry", registrySeeds());
     writeSeeds(root / "fuzz_displaydevices", displayDeviceSeeds());
+    writeSeeds(root / "fuzz_reports", reportSeeds());
     return 0;
 }
