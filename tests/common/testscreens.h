@@ -27,6 +27,7 @@ public:
     explicit TestPlatformScreen(TestScreenSpec spec) : m_spec(std::move(spec)) {}
 
     QRect geometry() const override { return m_spec.geometry; }
+    void setGeometry(QRect geometry) { m_spec.geometry = geometry; }
     int depth() const override { return m_spec.depth; }
     QImage::Format format() const override { return QImage::Format_RGB32; }
     QSizeF physicalSize() const override { return m_spec.physicalSize; }
@@ -53,6 +54,14 @@ inline QScreen *add(const TestScreenSpec &spec)
 inline void remove(QScreen *screen)
 {
     QWindowSystemInterface::handleScreenRemoved(screen->handle());
+}
+
+// A new resolution or position, as the window system reports it.
+inline void changeGeometry(QScreen *screen, QRect geometry)
+{
+    static_cast<TestPlatformScreen *>(screen->handle())->setGeometry(geometry);
+    QWindowSystemInterface::handleScreenGeometryChange(screen, geometry, geometry);
+    QWindowSystemInterface::flushWindowSystemEvents();
 }
 
 // Leaves the application with no screens at all, the platform's own included.

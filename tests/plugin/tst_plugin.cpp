@@ -26,8 +26,8 @@ using MetaDataFunction = const char *(*)();
 QObject *singletonOf(QQmlEngine &engine, const QByteArray &import = "Tessellon 1.0")
 {
     QQmlComponent component(&engine);
-    component.setData("import QtQml 2.0\nimport " + import
-                          + "\nQtObject { property QtObject info: ScreenInfo }",
+    component.setData("import QtQml 2.0\nimport " + import +
+                          "\nQtObject { property QtObject info: ScreenInfo }",
                       QUrl());
     std::unique_ptr<QObject> object(component.create());
     if (!object) {

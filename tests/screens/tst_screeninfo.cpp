@@ -6,6 +6,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQmlListReference>
 #include <QtTest>
 
@@ -27,8 +28,8 @@ QList<LoggedMessage> loggedMessages;
 
 void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    const bool hasContext = context.file != nullptr || context.line != 0
-                            || context.function != nullptr;
+    const bool hasContext =
+        context.file != nullptr || context.line != 0 || context.function != nullptr;
     loggedMessages.append({type, QByteArray(context.category), text, hasContext});
 }
 
@@ -52,6 +53,7 @@ class tst_ScreenInfo : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -73,6 +75,14 @@ private slots:
 private:
     QList<QScreen *> m_screens;
 };
+
+void tst_ScreenInfo::initTestCase()
+{
+    // As the plug-in does: QML list access needs the Screen types known.
+    qmlRegisterUncreatableType<Screen>("Tessellon", 1, 0, "Screen", QString());
+    // No monitor anywhere, whatever this machine has.
+    tessellon::standin::setDeviceModel({});
+}
 
 void tst_ScreenInfo::init()
 {
@@ -240,8 +250,7 @@ void tst_ScreenInfo::screenPassesOnQScreen()
              Qt::PortraitOrientation);
 
     // Qt's facts are read again on every access, without a change signal.
-    QWindowSystemInterface::handleScreenGeometryChange(m_screens.at(1), QRect(1920, 0, 1920, 1200),
-                                                       QRect(1920, 0, 1920, 1200));
+    testscreens::changeGeometry(m_screens.at(1), QRect(1920, 0, 1920, 1200));
     QCOMPARE(screen->geometry(), QRect(1920, 0, 1920, 1200));
     QCOMPARE(info.desktopRect(), QRect(0, 0, 3120, 1920));
 }
