@@ -1,13 +1,14 @@
 import QtQuick 2.12
 import QtQuick.Window 2.12
-import Tessellon 1.0
+// Qualified: QtQuick.Window has types named ScreenInfo and Screen of its own.
+import Tessellon 1.0 as Tessellon
 
 Window {
     id: window
 
     // Read by the C++ side, which prints the same facts.
-    readonly property QtObject info: ScreenInfo
-    readonly property rect desktop: ScreenInfo.desktopRect
+    readonly property QtObject info: Tessellon.ScreenInfo
+    readonly property rect desktop: Tessellon.ScreenInfo.desktopRect
     readonly property var palette: ["#4f9dde", "#e07b53", "#5bb381", "#b57edc", "#d9b44a", "#e05f87"]
 
     function orientationName(orientation) {
@@ -24,8 +25,8 @@ Window {
         return r.width + " × " + r.height + " at (" + r.x + ", " + r.y + ")";
     }
 
-    width: 1120
-    height: 780
+    width: 1240
+    height: 600
     visible: true
     color: "#1d2027"
     title: "Tessellon screen viewer"
@@ -49,10 +50,10 @@ Window {
                 anchors.baseline: parent.children[0].baseline
                 color: "#9aa3b2"
                 font.pixelSize: 15
-                text: ScreenInfo.screens.length + " screen" + (ScreenInfo.screens.length === 1 ? "" : "s")
+                text: Tessellon.ScreenInfo.screens.length + " screen" + (Tessellon.ScreenInfo.screens.length === 1 ? "" : "s")
                       + "  ·  desktop " + window.rectText(window.desktop)
-                      + "  ·  compositor " + ScreenInfo.refreshRate.width + "/" + ScreenInfo.refreshRate.height
-                      + " (" + (ScreenInfo.refreshRate.width / ScreenInfo.refreshRate.height).toFixed(3) + " Hz)"
+                      + "  ·  compositor " + Tessellon.ScreenInfo.refreshRate.width + "/" + Tessellon.ScreenInfo.refreshRate.height
+                      + " (" + (Tessellon.ScreenInfo.refreshRate.width / Tessellon.ScreenInfo.refreshRate.height).toFixed(3) + " Hz)"
             }
         }
 
@@ -90,7 +91,7 @@ Window {
                 }
 
                 Repeater {
-                    model: ScreenInfo.screens
+                    model: Tessellon.ScreenInfo.screens
 
                     Rectangle {
                         readonly property rect g: modelData.geometry
@@ -132,14 +133,16 @@ Window {
         }
 
         Flow {
+            id: cards
+            readonly property int columns: Math.max(1, Math.min(4, Tessellon.ScreenInfo.screens.length))
             width: parent.width
             spacing: 16
 
             Repeater {
-                model: ScreenInfo.screens
+                model: Tessellon.ScreenInfo.screens
 
                 Rectangle {
-                    width: (parent.width - 2 * 16) / 3
+                    width: (cards.width - (cards.columns - 1) * cards.spacing) / cards.columns
                     height: card.height + 28
                     radius: 10
                     color: "#262a33"
@@ -179,7 +182,7 @@ Window {
 
                         Grid {
                             columns: 2
-                            columnSpacing: 14
+                            columnSpacing: 10
                             rowSpacing: 4
 
                             Repeater {
@@ -195,7 +198,7 @@ Window {
                                 ]
                                 Text {
                                     color: index % 2 === 0 ? "#7d8698" : "#dfe3ea"
-                                    font.pixelSize: 13
+                                    font.pixelSize: 12
                                     text: modelData
                                 }
                             }
