@@ -17,6 +17,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -98,6 +99,13 @@ void printScreens(QObject *info, QTextStream &out)
 
 int main(int argc, char *argv[])
 {
+    // Said first, before Qt's own start-up messages.
+    if (std::any_of(argv + 1, argv + argc,
+                    [](const char *arg) { return qstrcmp(arg, "--demo") == 0; })) {
+        std::printf("Demo mode: simulated screens for the made-up monitors of a DRM sysfs tree\n");
+        std::fflush(stdout);
+    }
+
     QGuiApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tessellon screen viewer"));
@@ -132,8 +140,8 @@ int main(int argc, char *argv[])
         // Before QML starts: the plug-in reads the tree on its first use.
         qputenv("TESSELLON_DRM_ROOT", QFile::encodeName(tree));
         const QStringList names = addDemoScreens(tree, windowless);
-        out << "Demo mode: simulated screens " << names.join(QStringLiteral(", "))
-            << " for the monitors in " << QDir::current().relativeFilePath(tree) << '\n';
+        out << "Demo tree:  " << QDir::current().relativeFilePath(tree) << " (screens "
+            << names.join(QStringLiteral(", ")) << ")\n";
         out.flush();
     }
 
