@@ -15,6 +15,7 @@ class tst_EndToEnd : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void monitorsInQml_data();
     void monitorsInQml();
 
@@ -50,6 +51,13 @@ void tst_EndToEnd::initTestCase()
     m_root.reset(component.create());
     QVERIFY2(m_root, qPrintable(component.errorString()));
     QCOMPARE(m_root->property("count").toInt(), 5);
+}
+
+void tst_EndToEnd::cleanupTestCase()
+{
+    m_root.reset();
+    m_engine.reset();
+    testscreens::removeAll();
 }
 
 void tst_EndToEnd::monitorsInQml_data()

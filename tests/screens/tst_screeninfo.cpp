@@ -54,6 +54,7 @@ class tst_ScreenInfo : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -82,6 +83,12 @@ void tst_ScreenInfo::initTestCase()
     qmlRegisterUncreatableType<Screen>("Tessellon", 1, 0, "Screen", QString());
     // No monitor anywhere, whatever this machine has.
     tessellon::standin::setDeviceModel({});
+}
+
+void tst_ScreenInfo::cleanupTestCase()
+{
+    // Qt leaves screens that the platform did not remove to leak at exit.
+    testscreens::removeAll();
 }
 
 void tst_ScreenInfo::init()
