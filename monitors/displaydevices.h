@@ -13,11 +13,11 @@ namespace tessellon {
 // system lists them. Fixed-width NUL-terminated texts; the all-zero record is empty.
 struct DisplayDeviceRecord
 {
-    char pnpId[8];           // the monitor's PnP ID, empty without a monitor
-    char displayName[32];    // the output's DeviceName, e.g. "\\.\DISPLAY1"
-    char monitorName[32];    // the monitor's DeviceName after the output's name and separator
-    char displayString[32];  // the output's DeviceString, cut to 31 characters
-    char monitorString[128]; // the monitor's DeviceString
+    char pnpId[8];              // the monitor's PnP ID, empty without a monitor
+    char displayName[32];       // the output's DeviceName, e.g. "\\.\DISPLAY1"
+    char monitorName[32];       // the monitor's DeviceName after the output's name and separator
+    char displayString[32];     // the output's DeviceString, cut to 31 characters
+    char monitorString[128];    // the monitor's DeviceString
     std::uint32_t displayFlags; // the output's DISPLAY_DEVICE_* state flags
     std::uint32_t monitorFlags; // the monitor's DISPLAY_DEVICE_ACTIVE / _ATTACHED flags
 };

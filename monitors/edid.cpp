@@ -80,8 +80,8 @@ bool headerIsValid(const std::uint8_t *block)
 
 void decodeVendorAndProduct(const std::uint8_t *block, MonitorRecord &record)
 {
-    const auto id = static_cast<std::uint16_t>(block[ManufacturerIdOffset] << 8
-                                               | block[ManufacturerIdOffset + 1]);
+    const auto id = static_cast<std::uint16_t>(block[ManufacturerIdOffset] << 8 |
+                                               block[ManufacturerIdOffset + 1]);
     // Bit 15 is reserved and not part of any letter; no letter value is rejected.
     record.manufacturerCode[0] = static_cast<char>(((id >> 10) & 0x1F) + 0x40);
     record.manufacturerCode[1] = static_cast<char>(((id >> 5) & 0x1F) + 0x40);
@@ -95,7 +95,8 @@ void decodeVendorAndProduct(const std::uint8_t *block, MonitorRecord &record)
         ++n;
     }
     if (n == 0)
-        std::memcpy(record.manufacturerName, record.manufacturerCode, sizeof record.manufacturerCode);
+        std::memcpy(record.manufacturerName, record.manufacturerCode,
+                    sizeof record.manufacturerCode);
 
     const unsigned product = block[ProductCodeOffset] | block[ProductCodeOffset + 1] << 8;
     constexpr char HexDigits[] = "0123456789ABCDEF";
@@ -103,10 +104,10 @@ void decodeVendorAndProduct(const std::uint8_t *block, MonitorRecord &record)
         record.productCode[i] = HexDigits[(product >> (12 - 4 * i)) & 0xF];
     record.productCode[4] = '\0';
 
-    record.serialNumber = static_cast<std::uint32_t>(block[SerialNumberOffset])
-                          | static_cast<std::uint32_t>(block[SerialNumberOffset + 1]) << 8
-                          | static_cast<std::uint32_t>(block[SerialNumberOffset + 2]) << 16
-                          | static_cast<std::uint32_t>(block[SerialNumberOffset + 3]) << 24;
+    record.serialNumber = static_cast<std::uint32_t>(block[SerialNumberOffset]) |
+                          static_cast<std::uint32_t>(block[SerialNumberOffset + 1]) << 8 |
+                          static_cast<std::uint32_t>(block[SerialNumberOffset + 2]) << 16 |
+                          static_cast<std::uint32_t>(block[SerialNumberOffset + 3]) << 24;
     record.manufactureWeek = block[WeekOffset];
     record.manufactureYear = static_cast<std::uint16_t>(block[YearOffset] + 1990);
 }
@@ -123,7 +124,8 @@ void decodeBasicDisplayParameters(const std::uint8_t *block, MonitorRecord &reco
     if (input & DigitalInputBit) {
         record.inputDefinition = input;
     } else {
-        const SignalLevels levels = AnalogSignalLevels[(input & SignalLevelMask) >> SignalLevelShift];
+        const SignalLevels levels =
+            AnalogSignalLevels[(input & SignalLevelMask) >> SignalLevelShift];
         record.whiteLevel = levels.white;
         record.syncLevel = levels.sync;
         record.inputDefinition = static_cast<std::uint8_t>(input & ~SignalLevelMask);

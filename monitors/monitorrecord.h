@@ -11,9 +11,9 @@ namespace tessellon {
 // record is the empty record (empty texts, zero numbers, valid false).
 struct MonitorRecord
 {
-    char manufacturerCode[4];    // three letters of the EDID manufacturer ID
-    char productCode[5];         // four upper-case hex digits, most significant first
-    std::uint32_t serialNumber;  // EDID bytes 12-15
+    char manufacturerCode[4];   // three letters of the EDID manufacturer ID
+    char productCode[5];        // four upper-case hex digits, most significant first
+    std::uint32_t serialNumber; // EDID bytes 12-15
     std::uint16_t manufactureYear;
     std::uint8_t manufactureWeek; // 255: the year is a model year
     std::uint8_t edidVersion;
@@ -24,8 +24,8 @@ struct MonitorRecord
     char windowsDescription[64];  // device description from the registry, not from EDID
     std::uint8_t inputDefinition; // EDID byte 20; analog: signal level bits cleared
     float gamma;
-    std::int16_t whiteLevel;      // analog only, mV above blank
-    std::int16_t syncLevel;       // analog only, mV, 0 or negative
+    std::int16_t whiteLevel; // analog only, mV above blank
+    std::int16_t syncLevel;  // analog only, mV, 0 or negative
     std::uint16_t widthMm;
     std::uint16_t heightMm;
     std::uint8_t minHorizontalRate; // kHz

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,8 @@ struct EdidCorpusRow
     QString file;
     QHash<QString, QByteArray> fields; // column name -> value, texts unescaped
 };
+
+Q_DECLARE_METATYPE(EdidCorpusRow)
 
 inline QString edidCorpusDir()
 {

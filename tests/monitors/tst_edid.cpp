@@ -1,0 +1,365 @@
+#include "edid.h"
+#include "edidblock.h"
+
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+using tessellon::decodeEdid;
+using tessellon::MonitorRecord;
+
+namespace {
+
+MonitorRecord decoded(const QByteArray &bytes)
+{
+    MonitorRecord record{};
+    if (!decodeEdid(edidData(bytes), std::size_t(bytes.size()), record))
+        qFatal("test block was refused");
+    return record;
+}
+
+// A record full of an earlier monitor's data, to show that a refused block leaves it alone.
+MonitorRecord earlierRecord()
+{
+    MonitorRecord record;
+    std::memset(&record, 0x5A, sizeof record);
+    record.valid = true;
+    return record;
+}
+
+bool sameBytes(const MonitorRecord &a, const MonitorRecord &b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A display descriptor's 13-byte payload.
+QByteArray payload(const QByteArray &text)
+{
+    return text.leftJustified(13, ' ', true);
+}
+
+} // namespace
+
+class TestEdid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void identification_data();
+    void identification();
+    void datesAndVersion();
+    void inputDefinition_data();
+    void inputDefinition();
+    void gammaAndSize_data();
+    void gammaAndSize();
+    void texts_data();
+    void texts();
+    void rangeLimits_data();
+    void rangeLimits();
+    void refused_data();
+    void refused();
+    void extensionBlocks_data();
+    void extensionBlocks();
+    void shortBufferIsNeverReadPastItsEnd();
+    void decodedRecordInvariants();
+};
+
+void TestEdid::identification_data()
+{
+    QTest::addColumn<quint8>("id0");
+    QTest::addColumn<quint8>("id1");
+    QTest::addColumn<quint8>("product0");
+    QTest::addColumn<quint8>("product1");
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("product");
+    QTest::addColumn<QByteArray>("name");
+
+    QTest::newRow("Samsung") << quint8(0x4C) << quint8(0x2D) << quint8(0xEA) << quint8(0x04)
+                             << QByteArray("SAM") << QByteArray("04EA") << QByteArray("Samsung");
+    QTest::newRow("unknown maker gets its letters")
+        << quint8(0x04) << quint8(0x43) << quint8(0x01) << quint8(0x00) << QByteArray("ABC")
+        << QByteArray("0001") << QByteArray("ABC");
+    QTest::newRow("13-character name stored whole")
+        << quint8(0x1E) << quint8(0x6D) << quint8(0x00) << quint8(0x00) << QByteArray("GSM")
+        << QByteArray("0000") << QByteArray("LG Electroins");
+    QTest::newRow("letter groups 0 and 27 to 31")
+        << quint8(0x6F) << quint8(0xE0) << quint8(0xFF) << quint8(0xFF) << QByteArray("[_@")
+        << QByteArray("FFFF") << QByteArray("[_@");
+    QTest::newRow("bit 15: letters ignore it, the table doesn't")
+        << quint8(0xCC) << quint8(0x2D) << quint8(0xEA) << quint8(0x04) << QByteArray("SAM")
+        << QByteArray("04EA") << QByteArray("SAM");
+    QTest::newRow("leading zeros, upper-case hex")
+        << quint8(0x4C) << quint8(0x2D) << quint8(0xA5) << quint8(0x00) << QByteArray("SAM")
+        << QByteArray("00A5") << QByteArray("Samsung");
+}
+
+void TestEdid::identification()
+{
+    QFETCH(quint8, id0);
+    QFETCH(quint8, id1);
+    QFETCH(quint8, product0);
+    QFETCH(quint8, product1);
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, product);
+    QFETCH(QByteArray, name);
+
+    const MonitorRecord record =
+        decoded(EdidBlock().set({{8, id0}, {9, id1}, {10, product0}, {11, product1}}).bytes());
+    QCOMPARE(QByteArray(record.manufacturerCode), code);
+    QCOMPARE(QByteArray(record.productCode), product);
+    QCOMPARE(QByteArray(record.manufacturerName), name);
+    QVERIFY(record.valid);
+}
+
+void TestEdid::datesAndVersion()
+{
+    const MonitorRecord record = decoded(EdidBlock()
+                                             .set({{12, 0x78}, {13, 0x56}, {14, 0x34}, {15, 0x12}})
+                                             .set({{16, 255}, {17, 255}, {18, 1}, {19, 4}})
+                                             .bytes());
+    QCOMPARE(record.serialNumber, 0x12345678u);
+    QCOMPARE(record.manufactureWeek, quint8(255));
+    QCOMPARE(record.manufactureYear, quint16(2245));
+    QCOMPARE(record.edidVersion, quint8(1));
+    QCOMPARE(record.edidRevision, quint8(4));
+
+    const MonitorRecord first = decoded(EdidBlock().set({{16, 0}, {17, 0}}).bytes());
+    QCOMPARE(first.manufactureWeek, quint8(0));
+    QCOMPARE(first.manufactureYear, quint16(1990));
+}
+
+void TestEdid::inputDefinition_data()
+{
+    QTest::addColumn<quint8>("input");
+    QTest::addColumn<quint8>("stored");
+    QTest::addColumn<int>("white");
+    QTest::addColumn<int>("sync");
+
+    QTest::newRow("analog 0.700/0.300") << quint8(0x0E) << quint8(0x0E) << 700 << -300;
+    QTest::newRow("analog 0.714/0.286") << quint8(0x2E) << quint8(0x0E) << 714 << -286;
+    QTest::newRow("analog 1.000/0.400") << quint8(0x4E) << quint8(0x0E) << 1000 << -400;
+    QTest::newRow("analog 0.700/0.000") << quint8(0x6E) << quint8(0x0E) << 700 << 0;
+    QTest::newRow("digital, stored unchanged") << quint8(0xA5) << quint8(0xA5) << 0 << 0;
+    QTest::newRow("digital with level bits") << quint8(0xE0) << quint8(0xE0) << 0 << 0;
+}
+
+void TestEdid::inputDefinition()
+{
+    QFETCH(quint8, input);
+    QFETCH(quint8, stored);
+    QFETCH(int, white);
+    QFETCH(int, sync);
+
+    const MonitorRecord record = decoded(EdidBlock().set(20, input).bytes());
+    QCOMPARE(record.inputDefinition, stored);
+    QCOMPARE(int(record.whiteLevel), white);
+    QCOMPARE(int(record.syncLevel), sync);
+}
+
+void TestEdid::gammaAndSize_data()
+{
+    QTest::addColumn<quint8>("gammaByte");
+    QTest::addColumn<float>("gamma");
+    QTest::addColumn<quint8>("widthCm");
+    QTest::addColumn<quint8>("heightCm");
+
+    // The expected gammas follow the same single-precision arithmetic, so they compare exactly.
+    QTest::newRow("2.2, 52 x 29 cm")
+        << quint8(120) << 120.0f / 100.0f + 1.0f << quint8(52) << quint8(29);
+    QTest::newRow("1.0, no size") << quint8(0) << 1.0f << quint8(0) << quint8(0);
+    QTest::newRow("3.55, largest size")
+        << quint8(255) << 255.0f / 100.0f + 1.0f << quint8(255) << quint8(255);
+}
+
+void TestEdid::gammaAndSize()
+{
+    QFETCH(quint8, gammaByte);
+    QFETCH(float, gamma);
+    QFETCH(quint8, widthCm);
+    QFETCH(quint8, heightCm);
+
+    const MonitorRecord record =
+        decoded(EdidBlock().set({{21, widthCm}, {22, heightCm}, {23, gammaByte}}).bytes());
+    QCOMPARE(record.gamma, gamma);
+    QCOMPARE(int(record.widthMm), widthCm * 10);
+    QCOMPARE(int(record.heightMm), heightCm * 10);
+}
+
+void TestEdid::texts_data()
+{
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<QByteArray>("serial");
+
+    QTest::newRow("ten characters, line feed, spaces")
+        << EdidBlock().descriptor(0, 0xFC, "SyncMaster\n  ").bytes() << QByteArray("SyncMaster")
+        << QByteArray();
+    QTest::newRow("13 characters, no line feed")
+        << EdidBlock().descriptor(1, 0xFC, "ABCDEFGHIJKLM").bytes() << QByteArray("ABCDEFGHIJKLM")
+        << QByteArray();
+    QTest::newRow("starts with a line feed")
+        << EdidBlock().descriptor(2, 0xFC, payload("\n")).bytes() << QByteArray() << QByteArray();
+    QTest::newRow("other bytes copied unchanged")
+        << EdidBlock().descriptor(0, 0xFC, QByteArray("A \xFF\r\x01Z\n", 7)).bytes()
+        << QByteArray("A \xFF\r\x01Z") << QByteArray();
+    QTest::newRow("serial number") << EdidBlock().descriptor(3, 0xFF, "H4ZB900123\n  ").bytes()
+                                   << QByteArray() << QByteArray("H4ZB900123");
+    QTest::newRow("name and serial")
+        << EdidBlock().descriptor(1, 0xFF, "0001\n").descriptor(2, 0xFC, "U2410\n").bytes()
+        << QByteArray("U2410") << QByteArray("0001");
+    QTest::newRow("tag 0xFC in a timing descriptor")
+        << EdidBlock().descriptor(0, 0xFC, "Timing\n").set(54, 0x01).bytes() << QByteArray()
+        << QByteArray();
+    QTest::newRow("tag 0xFC with only byte 1 set")
+        << EdidBlock().descriptor(0, 0xFC, "Timing\n").set(55, 0x01).bytes() << QByteArray()
+        << QByteArray();
+    QTest::newRow("unspecified text ignored")
+        << EdidBlock().descriptor(0, 0xFE, "Panel\n").bytes() << QByteArray() << QByteArray();
+    QTest::newRow("later name replaces the earlier whole")
+        << EdidBlock().descriptor(0, 0xFC, "FLATRON L1510").descriptor(1, 0xFC, "S\n").bytes()
+        << QByteArray("S") << QByteArray();
+    QTest::newRow("empty later name keeps the earlier")
+        << EdidBlock().descriptor(0, 0xFC, "W2242T\n").descriptor(1, 0xFC, payload("\n")).bytes()
+        << QByteArray("W2242T") << QByteArray();
+    QTest::newRow("later serial replaces the earlier whole")
+        << EdidBlock().descriptor(2, 0xFF, "123456789\n").descriptor(3, 0xFF, "42\n").bytes()
+        << QByteArray() << QByteArray("42");
+}
+
+void TestEdid::texts()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(QByteArray, model);
+    QFETCH(QByteArray, serial);
+
+    const MonitorRecord record = decoded(block);
+    QCOMPARE(QByteArray(record.modelName), model);
+    QCOMPARE(QByteArray(record.serialText), serial);
+    // Nothing of the earlier text survives behind the NUL either.
+    const QByteArray modelField(record.modelName, sizeof record.modelName);
+    QCOMPARE(modelField.mid(model.size()),
+             QByteArray(int(sizeof record.modelName) - model.size(), '\0'));
+}
+
+void TestEdid::rangeLimits_data()
+{
+    QTest::addColumn<quint8>("clockByte");
+    QTest::addColumn<uint>("clock");
+
+    QTest::newRow("170 MHz") << quint8(17) << 170u;
+    QTest::newRow("255 means not given") << quint8(255) << 0u;
+    QTest::newRow("2540 MHz") << quint8(254) << 2540u;
+}
+
+void TestEdid::rangeLimits()
+{
+    QFETCH(quint8, clockByte);
+    QFETCH(uint, clock);
+
+    const QByteArray limits = QByteArrayLiteral("\x38\x4C\x1E\x51") + char(clockByte);
+    const MonitorRecord record = decoded(EdidBlock().descriptor(3, 0xFD, limits).bytes());
+    QCOMPARE(int(record.minVerticalRate), 0x38);
+    QCOMPARE(int(record.maxVerticalRate), 0x4C);
+    QCOMPARE(int(record.minHorizontalRate), 0x1E);
+    QCOMPARE(int(record.maxHorizontalRate), 0x51);
+    QCOMPARE(record.maxPixelClock, clock);
+
+    const MonitorRecord none = decoded(EdidBlock().bytes());
+    QCOMPARE(none.maxPixelClock, 0u);
+    QCOMPARE(int(none.maxVerticalRate), 0);
+}
+
+void TestEdid::refused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray valid = EdidBlock().set({{8, 0x4C}, {9, 0x2D}}).bytes();
+    QByteArray sumOfOne = valid;
+    sumOfOne[127] = char(sumOfOne[127] + 1);
+    QByteArray badHeader = EdidBlock().set(7, 0xFF).bytes();
+    QByteArray zeroHeader = EdidBlock().set(0, 0xFF).bytes();
+
+    QTest::newRow("checksum off by one") << sumOfOne;
+    QTest::newRow("last header byte") << badHeader;
+    QTest::newRow("first header byte") << zeroHeader;
+    QTest::newRow("all zero") << QByteArray(128, '\0');
+    QTest::newRow("127 bytes") << valid.left(127);
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestEdid::refused()
+{
+    QFETCH(QByteArray, bytes);
+
+    const MonitorRecord before = earlierRecord();
+    MonitorRecord record = before;
+    QVERIFY(!decodeEdid(edidData(bytes), std::size_t(bytes.size()), record));
+    QVERIFY(sameBytes(record, before));
+}
+
+void TestEdid::extensionBlocks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+
+    const QByteArray base = EdidBlock().set(126, 1).bytes();
+    QByteArray extension(128, '\0');
+    extension[0] = char(0x02);
+    extension[127] = char(0xFE);
+    QByteArray badExtension = extension;
+    badExtension[5] = char(0x01);
+    // The sum runs over the whole buffer, not block by block.
+    QByteArray compensating = base + badExtension;
+    compensating[127] = char(compensating[127] - 1);
+
+    QTest::newRow("both blocks sum to zero") << base + extension << true;
+    QTest::newRow("extension block off") << base + badExtension << false;
+    QTest::newRow("one sum over both blocks") << compensating << true;
+    QTest::newRow("trailing partial block") << base + QByteArray(10, '\0') << true;
+}
+
+void TestEdid::extensionBlocks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+
+    MonitorRecord record{};
+    QCOMPARE(decodeEdid(edidData(bytes), std::size_t(bytes.size()), record), accepted);
+    QCOMPARE(record.valid, accepted);
+}
+
+void TestEdid::shortBufferIsNeverReadPastItsEnd()
+{
+    // Exactly-sized heap buffers, so that a sanitizer build sees any read past the end.
+    const QByteArray block = EdidBlock().bytes();
+    for (std::size_t length : {std::size_t(0), std::size_t(1), std::size_t(8), std::size_t(127)}) {
+        std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[length ? length : 1]);
+        std::memcpy(buffer.get(), block.constData(), length);
+        MonitorRecord record{};
+        QVERIFY(!decodeEdid(buffer.get(), length, record));
+    }
+    MonitorRecord record{};
+    QVERIFY(!decodeEdid(nullptr, 128, record));
+}
+
+void TestEdid::decodedRecordInvariants()
+{
+    // Every payload byte non-zero and no line feed: the texts fill their arrays.
+    const MonitorRecord record = decoded(EdidBlock()
+                                             .set({{8, 0x4C}, {9, 0x2D}})
+                                             .descriptor(0, 0xFC, "MMMMMMMMMMMMM")
+                                             .descriptor(1, 0xFF, "SSSSSSSSSSSSS")
+                                             .bytes());
+    QCOMPARE(record.modelName[13], '\0');
+    QCOMPARE(record.serialText[13], '\0');
+    QCOMPARE(record.manufacturerName[13], '\0');
+    QCOMPARE(record.manufacturerCode[3], '\0');
+    QCOMPARE(record.productCode[4], '\0');
+    QCOMPARE(QByteArray(record.windowsDescription), QByteArray());
+    QCOMPARE(record.maxPixelClock, 0u);
+    QVERIFY(record.valid);
+}
+
+QTEST_APPLESS_MAIN(TestEdid)
+#include "tst_edid.moc"
