@@ -11,11 +11,6 @@ namespace tessellon {
 
 namespace {
 
-// The monitor device setup class, GUID_DEVCLASS_MONITOR of devguid.h, spelled out so that
-// no GUID library has to define it.
-constexpr GUID MonitorClass = {
-    0x4d36e96e, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
-
 constexpr DWORD NameCapacity = 1024; // value names, and the device description
 constexpr DWORD DataCapacity = 2048; // value data: 16 EDID blocks
 constexpr std::size_t DescriptionLimit = sizeof(MonitorRecord::windowsDescription) - 1;
@@ -90,8 +85,8 @@ bool decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCapa
 
 bool collectMonitorRecords(MonitorDatabase &database)
 {
-    const HDEVINFO set = SetupDiGetClassDevsExA(&MonitorClass, nullptr, nullptr, DIGCF_PRESENT,
-                                                nullptr, nullptr, nullptr);
+    const HDEVINFO set = SetupDiGetClassDevsExA(&GUID_DEVCLASS_MONITOR, nullptr, nullptr,
+                                                DIGCF_PRESENT, nullptr, nullptr, nullptr);
     if (set == INVALID_HANDLE_VALUE)
         return false;
     const DeviceInfoSetGuard setGuard(set);
