@@ -17,6 +17,12 @@ if(TESSELLON_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    # Programs of the system that load one of our sanitized libraries (qmlplugindump loading
+    # the plug-in) need the ASan runtime first in their library list: it is preloaded.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+            OUTPUT_VARIABLE TESSELLON_SANITIZER_PRELOAD OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
 endif()
 
 # The fuzz build (clang only, a build directory of its own): libFuzzer's coverage

@@ -1,9 +1,15 @@
-# cmake -DQMLPLUGINDUMP=<tool> -DMODULE_DIR=<build>/qml/Tessellon -P TessellonQmlTypes.cmake
+# cmake -DQMLPLUGINDUMP=<tool> -DMODULE_DIR=<build>/qml/Tessellon [-DPRELOAD=<library>]
+#       -P TessellonQmlTypes.cmake
 # Writes MODULE_DIR/plugins.qmltypes from the built plug-in, on Qt's offscreen platform so that
-# it needs no display.
+# it needs no display. PRELOAD is the sanitizer runtime of a sanitizer build, which the tool
+# must load before the plug-in; the tool's own leaks are not the plug-in's and are not checked.
 get_filename_component(import_dir "${MODULE_DIR}" DIRECTORY)
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(ENV{QML2_IMPORT_PATH} "${import_dir}")
+if(PRELOAD)
+    set(ENV{LD_PRELOAD} "${PRELOAD}")
+    set(ENV{ASAN_OPTIONS} "detect_leaks=0")
+endif()
 execute_process(
     COMMAND "${QMLPLUGINDUMP}" -nonrelocatable Tessellon 1.0 "${import_dir}"
     OUTPUT_FILE "${MODULE_DIR}/plugins.qmltypes.new"
