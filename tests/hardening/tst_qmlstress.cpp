@@ -1,0 +1,251 @@
+// The QML module under stress, meant for the sanitizer build (ASan, LSan) and valgrind: many
+// engines created and destroyed, screens added and removed around them, the screen list
+// cleared and refilled from QML, Screens of one engine put into another's list and outliving
+// or not their owner. No Screen may be deleted twice or read after it is gone, none may be
+// left behind, and none may be collected by QML's garbage collector.
+
+#include "testscreens.h"
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString importPath = QStringLiteral(TESSELLON_IMPORT_PATH);
+
+// Reads everything the module offers, and changes the screen list the ways QML can.
+const QByteArray probeSource = R"(
+import QtQml 2.2
+import Tessellon 1.0
+QtObject {
+    property var foreign: null
+    function readAll() {
+        var text = "";
+        var list = ScreenInfo.screens;
+        for (var i = 0; i < list.length; ++i) {
+            var s = list[i];
+            if (s === null) {
+                text += "null;";
+                continue;
+            }
+            text += [s.name, s.index, s.model, s.manufacturer, s.depth, s.geometry, s.size,
+                     s.virtualSize, s.physicalSize, s.refreshRate, s.orientation].join(",") + ";";
+        }
+        return text + ScreenInfo.desktopRect + ScreenInfo.refreshRate;
+    }
+    function screens() {
+        var all = [];
+        for (var i = 0; i < ScreenInfo.screens.length; ++i)
+            all.push(ScreenInfo.screens[i]);
+        return all;
+    }
+    function clearScreens() {
+        ScreenInfo.screens = [];
+        return ScreenInfo.screens.length;
+    }
+    // Every Screen twice, in reverse order, and the foreign one when there is one.
+    function refill(all) {
+        var doubled = all.slice().reverse().concat(all);
+        if (foreign !== null)
+            doubled.push(foreign);
+        ScreenInfo.screens = doubled;
+        return ScreenInfo.screens.length;
+    }
+}
+)";
+
+// One engine with the probe object; destroying it destroys its ScreenInfo and Screens.
+class Probe
+{
+public:
+    Probe() : m_engine(std::make_unique<QQmlEngine>())
+    {
+        m_engine->addImportPath(importPath);
+        QQmlComponent component(m_engine.get());
+        component.setData(probeSource, QUrl());
+        m_object.reset(component.create());
+        if (!m_object)
+            qWarning() << component.errors();
+    }
+
+    bool isValid() const { return m_object != nullptr; }
+
+    QVariant call(const char *function, const QVariant &argument = {})
+    {
+        QVariant result;
+        if (argument.isValid())
+            QMetaObject::invokeMethod(m_object.get(), function, Q_RETURN_ARG(QVariant, result),
+                                      Q_ARG(QVariant, argument));
+        else
+            QMetaObject::invokeMethod(m_object.get(), function, Q_RETURN_ARG(QVariant, result));
+        return result;
+    }
+
+    // The Screens now in the list, as QObjects.
+    QList<QPointer<QObject>> screens()
+    {
+        QList<QPointer<QObject>> result;
+        for (const QVariant &screen : call("screens").toList())
+            result.append(screen.value<QObject *>());
+        return result;
+    }
+
+    void setForeign(QObject *screen)
+    {
+        m_object->setProperty("foreign", QVariant::fromValue(screen));
+    }
+    void collectGarbage() { m_engine->collectGarbage(); }
+
+private:
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_object; // before the engine goes
+};
+
+int aliveCount(const QList<QPointer<QObject>> &objects)
+{
+    int alive = 0;
+    for (const QPointer<QObject> &object : objects)
+        alive += object ? 1 : 0;
+    return alive;
+}
+
+TestScreenSpec spec(const QString &name, const QRect &geometry)
+{
+    TestScreenSpec result;
+    result.name = name;
+    result.geometry = geometry;
+    return result;
+}
+
+} // namespace
+
+class TestQmlStress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { testscreens::removeAll(); }
+
+    void enginesCreatedAndDestroyed();
+    void screensAddedAndRemoved();
+    void listClearedAndRefilled();
+    void foreignScreens();
+};
+
+// Every engine gets a ScreenInfo of its own and takes all of it down with it.
+void TestQmlStress::enginesCreatedAndDestroyed()
+{
+    testscreens::replaceAll(
+        {spec("DP-1", {0, 0, 1920, 1080}), spec("DP-2", {1920, 0, 1280, 1024})});
+    QString first;
+    for (int round = 0; round < 40; ++round) {
+        QList<QPointer<QObject>> screens;
+        {
+            Probe probe;
+            QVERIFY(probe.isValid());
+            const QString text = probe.call("readAll").toString();
+            if (round == 0)
+                first = text;
+            QCOMPARE(text, first);
+            screens = probe.screens();
+            QCOMPARE(screens.size(), 2);
+        }
+        QCOMPARE(aliveCount(screens), 0);
+    }
+}
+
+// Screens come and go while engines live: a Screen whose QScreen went stays readable.
+void TestQmlStress::screensAddedAndRemoved()
+{
+    for (int round = 0; round < 20; ++round) {
+        QList<QScreen *> added = testscreens::replaceAll({});
+        for (int i = 0; i <= round % 4; ++i)
+            added.append(testscreens::add(
+                spec(QStringLiteral("HDMI-A-%1").arg(i + 1), {1920 * i, 0, 1920, 1080})));
+        Probe before;
+        QVERIFY(before.isValid());
+        QCOMPARE(before.screens().size(), added.size());
+
+        testscreens::remove(added.takeFirst());
+        testscreens::add(spec(QStringLiteral("DP-9"), {0, 1080, 800, 600}));
+        Probe after;
+        QVERIFY(after.isValid());
+        QVERIFY(!before.call("readAll").toString().isEmpty());
+        QVERIFY(!after.call("readAll").toString().isEmpty());
+        QCOMPARE(after.screens().size(), added.size() + 1);
+
+        testscreens::removeAll();
+        QVERIFY(!before.call("readAll").toString().isEmpty());
+        QVERIFY(!after.call("readAll").toString().isEmpty());
+    }
+}
+
+// Clearing and refilling the list from QML, with garbage collections in between, changes no
+// ownership: the Screens live until their engine goes, and then all of them go once.
+void TestQmlStress::listClearedAndRefilled()
+{
+    testscreens::replaceAll({spec("DP-1", {0, 0, 1920, 1080}), spec("DP-2", {1920, 0, 1280, 1024}),
+                             spec("DP-3", {3200, 0, 1024, 768})});
+    for (int round = 0; round < 20; ++round) {
+        QList<QPointer<QObject>> screens;
+        {
+            Probe probe;
+            QVERIFY(probe.isValid());
+            screens = probe.screens();
+            QCOMPARE(screens.size(), 3);
+            const QVariant all = probe.call("screens");
+            for (int cycle = 0; cycle < 5; ++cycle) {
+                QCOMPARE(probe.call("clearScreens").toInt(), 0);
+                probe.collectGarbage();
+                QCOMPARE(aliveCount(screens), 3);
+                QCOMPARE(probe.call("refill", all).toInt(), 6);
+                QVERIFY(!probe.call("readAll").toString().isEmpty());
+            }
+            QCOMPARE(probe.call("clearScreens").toInt(), 0);
+            probe.collectGarbage();
+            QCOMPARE(aliveCount(screens), 3);
+        }
+        QCOMPARE(aliveCount(screens), 0);
+    }
+}
+
+// A Screen of one engine in the list of another: deleted only by its own ScreenInfo, and read
+// as null by the other once it is gone, whichever engine goes first.
+void TestQmlStress::foreignScreens()
+{
+    testscreens::replaceAll(
+        {spec("DP-1", {0, 0, 1920, 1080}), spec("DP-2", {1920, 0, 1280, 1024})});
+    for (int round = 0; round < 20; ++round) {
+        auto owner = std::make_unique<Probe>();
+        auto borrower = std::make_unique<Probe>();
+        QVERIFY(owner->isValid() && borrower->isValid());
+        const QList<QPointer<QObject>> owned = owner->screens();
+        const QList<QPointer<QObject>> borrowerOwn = borrower->screens();
+        borrower->setForeign(owned.first());
+        QCOMPARE(borrower->call("refill", borrower->call("screens")).toInt(), 5);
+
+        if (round % 2 == 0) {
+            owner.reset();
+            QCOMPARE(aliveCount(owned), 0);
+            QVERIFY(borrower->call("readAll").toString().contains(QStringLiteral("null;")));
+            borrower->collectGarbage();
+            QCOMPARE(aliveCount(borrowerOwn), 2);
+            borrower.reset();
+        } else {
+            borrower.reset();
+            QCOMPARE(aliveCount(borrowerOwn), 0);
+            QCOMPARE(aliveCount(owned), 2);
+            owner.reset();
+        }
+        QCOMPARE(aliveCount(owned), 0);
+        QCOMPARE(aliveCount(borrowerOwn), 0);
+    }
+}
+
+QTEST_MAIN(TestQmlStress)
+#include "tst_qmlstress.moc"
