@@ -95,7 +95,8 @@ Blocks syntheticBlocks()
     return blocks;
 }
 
-std::uint8_t byteSum(const std::uint8_t *bytes, std::size_t length)
+// Out of line, as decodeEdid is, so that both pay one call per block.
+[[gnu::noinline]] std::uint8_t byteSum(const std::uint8_t *bytes, std::size_t length)
 {
     std::uint8_t sum = 0;
     for (std::size_t i = 0; i < length; ++i)
