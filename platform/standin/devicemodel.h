@@ -15,7 +15,7 @@ namespace tessellon::standin {
 struct RegistryValue
 {
     std::string name;
-    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t> data; // reported as REG_BINARY
     // Anything but ERROR_SUCCESS: RegEnumValueA fails with this code at the value's index.
     LONG error = ERROR_SUCCESS;
 };
@@ -27,6 +27,9 @@ struct MonitorDevice
     std::string description;           // SPDRP_DEVICEDESC
     bool keyOpens = true;              // false: SetupDiOpenDevRegKey fails
     bool hasDescription = true;        // false: SetupDiGetDeviceRegistryPropertyA fails
+    // Anything but ERROR_SUCCESS: every RegEnumValueA on the key fails with this code, at
+    // every index, as a broken key would.
+    LONG enumError = ERROR_SUCCESS;
 };
 
 struct DisplayMonitor
@@ -52,7 +55,8 @@ struct DeviceModel
     std::vector<DisplayOutput> outputs;
 };
 
-// The model of the DRM sysfs tree at `root` (normally /sys/class/drm).
+// The model of the DRM sysfs tree at `root` (normally /sys/class/drm). Never fails: what
+// can't be read counts as absent.
 DeviceModel readDrmSysfs(const std::string &root);
 
 // The stand-in answers from `model` until resetDeviceModel().
@@ -60,11 +64,18 @@ void setDeviceModel(DeviceModel model);
 // Back to DRM sysfs: the tree at $TESSELLON_DRM_ROOT, else /sys/class/drm, read afresh when a
 // device information set is obtained and when an enumeration of outputs starts.
 void resetDeviceModel();
+// The model in force now: a copy of the one set, or DRM sysfs read afresh.
+DeviceModel deviceModel();
 
-// How often the stand-in has been asked, for tests that check what runs once.
+// How often the stand-in has been asked, for tests that check what runs once and what is
+// released. Assign {} to start counting afresh.
 struct CallCounts
 {
     int getClassDevs = 0;
+    int destroyDeviceInfoList = 0; // successful releases of a set
+    int openDevRegKey = 0;         // keys handed out
+    int regCloseKey = 0;           // successful closes of a key
+    int regEnumValue = 0;
     int enumDisplayDevices = 0;
     int compositionTimingInfo = 0;
 };

@@ -1,0 +1,102 @@
+#include "displaydevices.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tessellon {
+
+namespace {
+
+// Enough records for every output and monitor of a desktop machine.
+constexpr std::size_t LookupCapacity = 12;
+
+// Within a monitor's DeviceID, MONITOR\SAM04EA\{4d36e96e-...}\0001, the PnP ID's place.
+constexpr std::size_t PnpIdOffset = 8;
+constexpr std::size_t PnpIdLength = 7;
+
+// The length of the text in a field of `size` bytes that need not hold a NUL.
+std::size_t textLength(const char *text, std::size_t size)
+{
+    return static_cast<std::size_t>(std::find(text, text + size, '\0') - text);
+}
+
+// Copies at most `length` bytes of `source`, and none past its NUL or its `sourceSize`, to
+// the start of `target`, which is zero; the last byte of `target` is never written, so the
+// text stays NUL-terminated within its field.
+template <std::size_t N>
+void copyText(char (&target)[N], const char *source, std::size_t sourceSize,
+              std::size_t length = N - 1)
+{
+    const std::size_t count = std::min({length, N - 1, textLength(source, sourceSize)});
+    std::memcpy(target, source, count);
+}
+
+} // namespace
+
+DisplayDeviceRecord makeDisplayDeviceRecord(const DISPLAY_DEVICEA &output,
+                                            const DISPLAY_DEVICEA *monitor)
+{
+    DisplayDeviceRecord record = {};
+    if (monitor) {
+        // An ID shorter than 15 characters gives what it has from position 8 on, if anything;
+        // nothing past its NUL is taken.
+        const std::size_t idLength = textLength(monitor->DeviceID, sizeof monitor->DeviceID);
+        if (idLength > PnpIdOffset)
+            copyText(record.pnpId, monitor->DeviceID + PnpIdOffset, idLength - PnpIdOffset,
+                     PnpIdLength);
+        // What follows the output's name and one separator: "Monitor0" of
+        // "\\.\DISPLAY1\Monitor0".
+        const std::size_t skip =
+            std::min(textLength(output.DeviceName, sizeof output.DeviceName) + 1,
+                     sizeof monitor->DeviceName);
+        copyText(record.monitorName, monitor->DeviceName + skip, sizeof monitor->DeviceName - skip);
+        copyText(record.monitorString, monitor->DeviceString, sizeof monitor->DeviceString);
+        record.monitorFlags = monitor->StateFlags;
+    }
+    copyText(record.displayName, output.DeviceName, sizeof output.DeviceName);
+    copyText(record.displayString, output.DeviceString, sizeof output.DeviceString);
+    record.displayFlags = output.StateFlags;
+    return record;
+}
+
+std::size_t enumerateDisplayDevices(DisplayDeviceRecord *records, std::size_t capacity)
+{
+    std::size_t count = 0;
+    DISPLAY_DEVICEA output = {};
+    output.cb = sizeof output;
+    for (DWORD outputIndex = 0; EnumDisplayDevicesA(nullptr, outputIndex, &output, 0);
+         ++outputIndex) {
+        DISPLAY_DEVICEA monitor = {};
+        monitor.cb = sizeof monitor;
+        DWORD monitorIndex = 0;
+        for (; EnumDisplayDevicesA(output.DeviceName, monitorIndex, &monitor, 0); ++monitorIndex) {
+            if (count == capacity)
+                return count;
+            records[count++] = makeDisplayDeviceRecord(output, &monitor);
+        }
+        if (monitorIndex == 0) {
+            if (count == capacity)
+                return count;
+            records[count++] = makeDisplayDeviceRecord(output, nullptr);
+        }
+    }
+    return count;
+}
+
+std::string findMonitorPnpId(const char *displayName)
+{
+    // An empty name names no output.
+    if (!displayName || !*displayName)
+        return {};
+    DisplayDeviceRecord records[LookupCapacity] = {};
+    const std::size_t count = enumerateDisplayDevices(records, LookupCapacity);
+    for (std::size_t i = 0; i < count; ++i) {
+        const DisplayDeviceRecord &record = records[i];
+        if ((record.monitorFlags & DISPLAY_DEVICE_ACTIVE) &&
+            std::strcmp(record.displayName, displayName) == 0)
+            return record.pnpId;
+    }
+    return {};
+}
+
+} // namespace tessellon

@@ -1,0 +1,118 @@
+#include "edidcollection.h"
+
+#include "edid.h"
+#include "win32.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace tessellon {
+
+namespace {
+
+// The monitor device setup class, GUID_DEVCLASS_MONITOR of devguid.h, spelled out so that
+// no GUID library has to define it.
+constexpr GUID MonitorClass = {
+    0x4d36e96e, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
+
+constexpr DWORD NameCapacity = 1024; // value names, and the device description
+constexpr DWORD DataCapacity = 2048; // value data: 16 EDID blocks
+constexpr std::size_t DescriptionLimit = sizeof(MonitorRecord::windowsDescription) - 1;
+
+// Release the set and the key on every way out, an allocation failure included.
+class DeviceInfoSetGuard
+{
+public:
+    explicit DeviceInfoSetGuard(HDEVINFO set) : m_set(set) {}
+    ~DeviceInfoSetGuard() { SetupDiDestroyDeviceInfoList(m_set); }
+    DeviceInfoSetGuard(const DeviceInfoSetGuard &) = delete;
+    DeviceInfoSetGuard &operator=(const DeviceInfoSetGuard &) = delete;
+
+private:
+    HDEVINFO m_set;
+};
+
+class RegistryKeyGuard
+{
+public:
+    explicit RegistryKeyGuard(HKEY key) : m_key(key) {}
+    ~RegistryKeyGuard() { RegCloseKey(m_key); }
+    RegistryKeyGuard(const RegistryKeyGuard &) = delete;
+    RegistryKeyGuard &operator=(const RegistryKeyGuard &) = delete;
+
+private:
+    HKEY m_key;
+};
+
+// Searches the key's values for the one named exactly "EDID" and decodes it into `record`.
+// True when it was found and decoded.
+//
+// A value whose data did not fit (ERROR_MORE_DATA with a size above the buffer) ends the
+// search undecoded: Windows leaves the buffer's contents undefined then, and the decoder
+// must see only bytes that were read. Any other error ends the search too: an enumeration
+// that fails at one index is not trusted to succeed at the next, and a key that fails at
+// every index would otherwise never let go.
+bool decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCapacity],
+                     MonitorRecord &record)
+{
+    for (DWORD index = 0;; ++index) {
+        DWORD nameLength = NameCapacity;
+        DWORD dataSize = DataCapacity;
+        const LONG result =
+            RegEnumValueA(key, index, name, &nameLength, nullptr, nullptr, data, &dataSize);
+        if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA)
+            return false;
+        // Exactly "EDID": letter case counts, and nothing may follow. The buffer is zeroed,
+        // so this reads no more than five bytes of it whatever the call left there.
+        if (std::strncmp(name, "EDID", 5) != 0)
+            continue;
+        return result == ERROR_SUCCESS && dataSize <= DataCapacity &&
+               decodeEdid(data, dataSize, record);
+    }
+}
+
+} // namespace
+
+bool collectMonitorRecords(MonitorDatabase &database)
+{
+    const HDEVINFO set = SetupDiGetClassDevsExA(&MonitorClass, nullptr, nullptr, DIGCF_PRESENT,
+                                                nullptr, nullptr, nullptr);
+    if (set == INVALID_HANDLE_VALUE)
+        return false;
+    const DeviceInfoSetGuard setGuard(set);
+
+    SP_DEVINFO_DATA device = {};
+    device.cbSize = sizeof device;
+    MonitorRecord record = {};
+    char name[NameCapacity];
+    BYTE data[DataCapacity];
+    for (DWORD index = 0; SetupDiEnumDeviceInfo(set, index, &device); ++index) {
+        const HKEY key =
+            SetupDiOpenDevRegKey(set, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+        if (!key || key == INVALID_HANDLE_VALUE)
+            continue;
+        std::memset(name, 0, sizeof name);
+        std::memset(data, 0, sizeof data);
+        bool decoded = false;
+        {
+            const RegistryKeyGuard keyGuard(key);
+            decoded = decodeEdidValue(key, name, data, record);
+        }
+
+        // The description's size counts its NUL: up to 62 characters arrive with it, a
+        // longer one is cut to 63 and ended by the field's last byte, which the decoder zeroed.
+        DWORD descriptionSize = 0;
+        if (SetupDiGetDeviceRegistryPropertyA(set, &device, SPDRP_DEVICEDESC, nullptr,
+                                              reinterpret_cast<PBYTE>(name), NameCapacity,
+                                              &descriptionSize))
+            std::memcpy(record.windowsDescription, name,
+                        std::min<std::size_t>(descriptionSize, DescriptionLimit));
+
+        if (decoded)
+            database.store(std::string(record.manufacturerCode) + record.productCode, record);
+    }
+    return true;
+}
+
+} // namespace tessellon

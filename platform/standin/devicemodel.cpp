@@ -1,0 +1,51 @@
+#include "devicemodel.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace tessellon::standin {
+
+namespace {
+
+std::mutex modelMutex;
+std::optional<DeviceModel> modelSet; // guarded by modelMutex
+
+std::string drmRoot()
+{
+    const char *root = std::getenv("TESSELLON_DRM_ROOT");
+    return root && *root ? root : "/sys/class/drm";
+}
+
+} // namespace
+
+void setDeviceModel(DeviceModel model)
+{
+    const std::lock_guard lock(modelMutex);
+    modelSet = std::move(model);
+}
+
+void resetDeviceModel()
+{
+    const std::lock_guard lock(modelMutex);
+    modelSet.reset();
+}
+
+DeviceModel deviceModel()
+{
+    {
+        const std::lock_guard lock(modelMutex);
+        if (modelSet)
+            return *modelSet;
+    }
+    return readDrmSysfs(drmRoot());
+}
+
+CallCounts &callCounts()
+{
+    static CallCounts counts;
+    return counts;
+}
+
+} // namespace tessellon::standin

@@ -1,0 +1,243 @@
+// The device model of a Linux DRM sysfs tree (/sys/class/drm). Each connector entry
+// "cardN-NAME" is a display output named NAME, as Wayland compositors and Qt name outputs; a
+// connected connector has one monitor, which is also a present monitor device whose "EDID"
+// value is the connector's edid file. What the tree holds is untrusted: every read is capped,
+// only regular files are read, and whatever can't be read counts as absent.
+
+#include "devicemodel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessellon::standin {
+
+namespace {
+
+constexpr std::size_t EdidReadLimit = 32 * 1024; // 256 EDID blocks, far beyond any monitor
+constexpr std::size_t TextReadLimit = 64;        // "connected", "enabled" and the like
+constexpr std::size_t EdidBlockSize = 128;
+constexpr std::uint8_t EdidHeader[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+
+constexpr const char *MonitorClassGuid = "{4d36e96e-e325-11ce-bfc1-08002be10318}";
+// What Windows calls a monitor with and without a usable EDID block.
+constexpr const char *PnpMonitorName = "Generic PnP Monitor";
+constexpr const char *NonPnpMonitorName = "Generic Non-PnP Monitor";
+constexpr const char *NonPnpMonitorId = "Default_Monitor";
+
+// The file's bytes, or nothing when it is not a regular file, can't be read or holds more
+// than `limit` bytes. O_NONBLOCK keeps a FIFO put in a file's place from blocking the open.
+std::optional<std::vector<std::uint8_t>> readFile(const std::string &path, std::size_t limit)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> result;
+    struct stat status = {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        std::vector<std::uint8_t> bytes(limit + 1);
+        std::size_t length = 0;
+        ssize_t got = 0;
+        while (length < bytes.size() &&
+               (got = ::read(fd, bytes.data() + length, bytes.size() - length)) > 0)
+            length += static_cast<std::size_t>(got);
+        if (got >= 0 && length <= limit) {
+            bytes.resize(length);
+            result = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+// A sysfs attribute's text without its trailing line feed, or "" when it can't be read.
+std::string readText(const std::string &path)
+{
+    const auto bytes = readFile(path, TextReadLimit);
+    if (!bytes)
+        return {};
+    std::string text(bytes->begin(), bytes->end());
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    return text;
+}
+
+bool isDirectory(const std::string &path)
+{
+    struct stat status = {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+struct ConnectorEntry
+{
+    std::string entry; // "card0-HDMI-A-1"
+    std::string card;  // "card0"
+    std::string name;  // "HDMI-A-1"
+};
+
+// "cardN-NAME" with N decimal digits and NAME not empty; card0, renderD128, version and
+// the like are not connectors.
+std::optional<ConnectorEntry> parseConnector(const std::string &entry)
+{
+    constexpr std::size_t prefix = 4; // "card"
+    if (entry.compare(0, prefix, "card") != 0)
+        return std::nullopt;
+    std::size_t end = prefix;
+    while (end < entry.size() && std::isdigit(static_cast<unsigned char>(entry[end])))
+        ++end;
+    if (end == prefix || end + 1 >= entry.size() || entry[end] != '-')
+        return std::nullopt;
+    return ConnectorEntry{entry, entry.substr(0, end), entry.substr(end + 1)};
+}
+
+// Natural order: runs of digits compare by their value, so card2 comes before card10 and
+// DP-2 before DP-10; equal values fall back to plain byte order.
+bool naturalLess(const std::string &a, const std::string &b)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            std::size_t ie = i;
+            std::size_t je = j;
+            while (ie < a.size() && digit(a[ie]))
+                ++ie;
+            while (je < b.size() && digit(b[je]))
+                ++je;
+            std::size_t is = i;
+            std::size_t js = j;
+            while (is + 1 < ie && a[is] == '0')
+                ++is;
+            while (js + 1 < je && b[js] == '0')
+                ++js;
+            if (ie - is != je - js)
+                return ie - is < je - js;
+            const int order = a.compare(is, ie - is, b, js, je - js);
+            if (order != 0)
+                return order < 0;
+            i = ie;
+            j = je;
+        } else {
+            if (a[i] != b[j])
+                return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+            ++i;
+            ++j;
+        }
+    }
+    if (i < a.size() || j < b.size())
+        return j < b.size();
+    return a < b;
+}
+
+std::vector<ConnectorEntry> listConnectors(const std::string &root)
+{
+    std::vector<ConnectorEntry> connectors;
+    DIR *directory = ::opendir(root.c_str());
+    if (!directory)
+        return connectors;
+    while (const dirent *item = ::readdir(directory)) {
+        auto connector = parseConnector(item->d_name);
+        if (connector && isDirectory(root + '/' + connector->entry))
+            connectors.push_back(std::move(*connector));
+    }
+    ::closedir(directory);
+    std::sort(connectors.begin(), connectors.end(),
+              [](const ConnectorEntry &a, const ConnectorEntry &b) {
+                  return naturalLess(a.entry, b.entry);
+              });
+    return connectors;
+}
+
+// The kernel driver's name (cardN/device/driver links to it), else "DRM cardN".
+std::string adapterName(const std::string &root, const std::string &card)
+{
+    char target[PATH_MAX];
+    const ssize_t length =
+        ::readlink((root + '/' + card + "/device/driver").c_str(), target, sizeof target);
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof target) {
+        const std::string path(target, static_cast<std::size_t>(length));
+        const std::string driver = path.substr(path.find_last_of('/') + 1);
+        if (!driver.empty())
+            return driver;
+    }
+    return "DRM " + card;
+}
+
+bool usableEdid(const std::vector<std::uint8_t> &edid)
+{
+    return edid.size() >= EdidBlockSize &&
+           std::equal(std::begin(EdidHeader), std::end(EdidHeader), edid.begin());
+}
+
+// The PnP ID that Windows puts into a monitor's device ID: the three letters of the
+// manufacturer ID (bytes 8-9, big-endian, five bits a letter) and the product code (bytes
+// 10-11, little-endian) in four upper-case hexadecimal digits.
+std::string pnpIdOf(const std::vector<std::uint8_t> &edid)
+{
+    const unsigned manufacturer = edid[8] << 8 | edid[9];
+    const unsigned product = edid[10] | edid[11] << 8;
+    char id[8];
+    std::snprintf(id, sizeof id, "%c%c%c%04X", ((manufacturer >> 10) & 0x1F) + 0x40,
+                  ((manufacturer >> 5) & 0x1F) + 0x40, (manufacturer & 0x1F) + 0x40, product);
+    return id;
+}
+
+std::string instanceNumber(std::size_t instance)
+{
+    char number[24];
+    std::snprintf(number, sizeof number, "%04zu", instance);
+    return number;
+}
+
+} // namespace
+
+DeviceModel readDrmSysfs(const std::string &root)
+{
+    DeviceModel model;
+    bool primaryGiven = false;
+    for (const ConnectorEntry &connector : listConnectors(root)) {
+        const std::string directory = root + '/' + connector.entry;
+        const bool connected = readText(directory + "/status") == "connected";
+        const bool enabled = readText(directory + "/enabled") == "enabled";
+
+        DisplayOutput output;
+        output.deviceName = connector.name;
+        output.deviceString = adapterName(root, connector.card);
+        if (enabled)
+            output.stateFlags |= DISPLAY_DEVICE_ATTACHED_TO_DESKTOP;
+        if (enabled && connected && !primaryGiven) {
+            output.stateFlags |= DISPLAY_DEVICE_PRIMARY_DEVICE;
+            primaryGiven = true;
+        }
+
+        if (connected) {
+            auto edid = readFile(directory + "/edid", EdidReadLimit);
+            const bool pnp = edid && usableEdid(*edid);
+            MonitorDevice device;
+            device.description = pnp ? PnpMonitorName : NonPnpMonitorName;
+            DisplayMonitor monitor;
+            monitor.deviceName = connector.name + "\\Monitor0";
+            monitor.deviceString = device.description;
+            monitor.stateFlags = DISPLAY_DEVICE_ATTACHED | (enabled ? DISPLAY_DEVICE_ACTIVE : 0);
+            monitor.deviceId = std::string("MONITOR\\") + (pnp ? pnpIdOf(*edid) : NonPnpMonitorId) +
+                               '\\' + MonitorClassGuid + '\\' +
+                               instanceNumber(model.monitorDevices.size());
+            if (pnp)
+                device.values.push_back({"EDID", std::move(*edid)});
+            output.monitors.push_back(std::move(monitor));
+            model.monitorDevices.push_back(std::move(device));
+        }
+        model.outputs.push_back(std::move(output));
+    }
+    return model;
+}
+
+} // namespace tessellon::standin
