@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -84,6 +85,10 @@ void measureLookup(benchmark::State &state)
     state.counters["time/lookup"] =
         benchmark::Counter(LookupsPerIteration, benchmark::Counter::kIsIterationInvariantRate |
                                                     benchmark::Counter::kInvert);
+    // Nearly the same for every size when a lookup costs one step per level of the tree.
+    state.counters["time/level"] = benchmark::Counter(
+        LookupsPerIteration * std::log2(double(ids.size())),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs/lookup"] = benchmark::Counter(double(allocations) / LookupsPerIteration,
                                                          benchmark::Counter::kAvgIterations);
     state.SetComplexityN(state.range(0));
