@@ -1,0 +1,13 @@
+#pragma once
+
+#include <ostream>
+
+namespace tessellon {
+
+// Runs the monitor identification chain once on a database of its own and writes what it
+// finds to `stream`: every display device, whether the monitor records could be loaded,
+// every loaded monitor, and three fixed look-ups with their verdicts. Never touches the
+// process-wide database nor the stream's formatting state.
+void runSelfCheck(std::ostream &stream);
+
+} // namespace tessellon

@@ -1,0 +1,355 @@
+#include "displaydevicereport.h"
+#include "edid.h"
+#include "edidblock.h"
+#include "monitorreport.h"
+#include "reporttesting.h"
+#include "selfcheck.h"
+#include "standin/devicemodel.h"
+
+#include <QtTest>
+
+#include <cstring>
+#include <sstream>
+
+using tessellon::standin::DeviceModel;
+using tessellon::standin::DisplayMonitor;
+using tessellon::standin::DisplayOutput;
+using tessellon::standin::MonitorDevice;
+
+Q_DECLARE_METATYPE(DeviceModel)
+
+namespace {
+
+const char *const MonitorClassInstance = R"(\{4d36e96e-e325-11ce-bfc1-08002be10318}\0001)";
+
+// A monitor's EDID with the given manufacturer ID and product code bytes (8-11).
+QByteArray edid(std::uint8_t id0, std::uint8_t id1, std::uint8_t product0, std::uint8_t product1,
+                const QByteArray &name)
+{
+    return EdidBlock()
+        .set({{8, id0},
+              {9, id1},
+              {10, product0},
+              {11, product1},
+              {16, 12},
+              {17, 20},
+              {18, 1},
+              {19, 3},
+              {20, 0x80},
+              {21, 52},
+              {22, 29},
+              {23, 120}})
+        .descriptor(0, 0xFD, QByteArray::fromHex("384b1e5111000a202020202020"))
+        .descriptor(1, 0xFC, name + '\n')
+        .descriptor(2, 0xFF, "H9XS912345\n")
+        .bytes();
+}
+
+const QByteArray sam04ea = edid(0x4C, 0x2D, 0xEA, 0x04, "SyncMaster");
+const QByteArray sam05ea = edid(0x4C, 0x2D, 0xEA, 0x05, "SyncMaster 2");
+const QByteArray dela0a4 = edid(0x10, 0xAC, 0xA4, 0xA0, "DELL U2412M");
+
+MonitorDevice monitorDevice(const QByteArray &edidBlock, const char *description)
+{
+    MonitorDevice device;
+    device.values = {{"MonitorRanges", {1, 2, 3}},
+                     {"EDID", {edidBlock.cbegin(), edidBlock.cend()}}};
+    device.description = description;
+    return device;
+}
+
+DisplayMonitor displayMonitor(const char *outputName, const char *pnpId, DWORD flags)
+{
+    DisplayMonitor monitor;
+    monitor.deviceName = std::string(outputName) + R"(\Monitor0)";
+    monitor.deviceString = "Generic PnP Monitor";
+    monitor.stateFlags = flags;
+    monitor.deviceId = std::string(R"(MONITOR\)") + pnpId + MonitorClassInstance;
+    return monitor;
+}
+
+DisplayOutput displayOutput(const char *name, DWORD flags, std::vector<DisplayMonitor> monitors)
+{
+    DisplayOutput output;
+    output.deviceName = name;
+    output.deviceString = "Intel(R) UHD Graphics 620";
+    output.stateFlags = flags;
+    output.monitors = std::move(monitors);
+    return output;
+}
+
+constexpr DWORD ActiveAttached = DISPLAY_DEVICE_ACTIVE | DISPLAY_DEVICE_ATTACHED;
+constexpr DWORD PrimaryDesktop = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | DISPLAY_DEVICE_PRIMARY_DEVICE;
+
+// One output, \\.\DISPLAY1, driving an active SAM04EA monitor whose EDID is in the registry.
+DeviceModel singleMonitorModel()
+{
+    DeviceModel model;
+    model.monitorDevices = {monitorDevice(sam04ea, "Samsung SyncMaster")};
+    model.outputs = {displayOutput(R"(\\.\DISPLAY1)", PrimaryDesktop,
+                                   {displayMonitor(R"(\\.\DISPLAY1)", "SAM04EA", ActiveAttached)})};
+    return model;
+}
+
+QByteArray selfCheckOutput()
+{
+    std::ostringstream stream;
+    tessellon::runSelfCheck(stream);
+    return QByteArray::fromStdString(stream.str());
+}
+
+QByteArray displayReport(const char *name, DWORD flags, const DisplayMonitor *monitor)
+{
+    DISPLAY_DEVICEA output = {};
+    output.cb = sizeof output;
+    std::strcpy(output.DeviceName, name);
+    std::strcpy(output.DeviceString, "Intel(R) UHD Graphics 620");
+    output.StateFlags = flags;
+    DISPLAY_DEVICEA device = {};
+    if (monitor) {
+        device.cb = sizeof device;
+        std::strcpy(device.DeviceName, monitor->deviceName.c_str());
+        std::strcpy(device.DeviceString, monitor->deviceString.c_str());
+        std::strcpy(device.DeviceID, monitor->deviceId.c_str());
+        device.StateFlags = monitor->stateFlags;
+    }
+    std::ostringstream stream;
+    stream << tessellon::makeDisplayDeviceRecord(output, monitor ? &device : nullptr);
+    return QByteArray::fromStdString(stream.str());
+}
+
+QByteArray monitorReport(const QByteArray &edidBlock, const char *description)
+{
+    tessellon::MonitorRecord record = {};
+    if (!tessellon::decodeEdid(edidData(edidBlock), static_cast<std::size_t>(edidBlock.size()),
+                               record))
+        return "(does not decode)";
+    std::strcpy(record.windowsDescription, description);
+    std::ostringstream stream;
+    stream << record;
+    return QByteArray::fromStdString(stream.str());
+}
+
+} // namespace
+
+class SelfCheckTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void singleMonitor();
+    void nothingToFind();
+    void emptyLinesBetweenReports();
+    void lookUps_data();
+    void lookUps();
+    void everyLineEndsWithNewlineAndFlush();
+};
+
+void SelfCheckTest::cleanup()
+{
+    tessellon::standin::resetDeviceModel();
+}
+
+void SelfCheckTest::singleMonitor()
+{
+    tessellon::standin::setDeviceModel(singleMonitorModel());
+    QCOMPARE(selfCheckOutput(), reportLines({
+                                    "Display",
+                                    R"(  Device Name.............. \\.\DISPLAY1\Monitor0)",
+                                    "  Plug and Play ID......... SAM04EA",
+                                    "  Hardware................. Intel(R) UHD Graphics 620",
+                                    "  Windows description...... Generic PnP Monitor",
+                                    "States",
+                                    "  Active device............ Yes",
+                                    "  Primary device........... Yes",
+                                    "  Mirror device............ No",
+                                    "  Spruned device........... No",
+                                    "  Removable device......... No",
+                                    "  VGA Compatible device.... No",
+                                    "  Desktop device........... Yes",
+                                    "  Multi driver device...... No",
+                                    "  Remote display device.... No",
+                                    "  Disconnect device........ No",
+                                    "  TS Compatible............ No",
+                                    "  ------------------------- ",
+                                    "  Active display........... Yes",
+                                    "  Attached display......... Yes",
+                                    "",
+                                    ">> Data identification loading: OK",
+                                    "",
+                                    "Monitor",
+                                    "  Model name............... SyncMaster",
+                                    "  Windows description...... Samsung SyncMaster",
+                                    "  Manufacturer............. Samsung",
+                                    "  Plug and Play ID......... SAM04EA",
+                                    "  Serial number............ H9XS912345",
+                                    "  Manufacture date......... 2010, ISO week 12",
+                                    "  Filter driver............ Unknown",
+                                    "  ------------------------- ",
+                                    "  EDID revision............ 1.3",
+                                    "  Input signal type........ Digital",
+                                    "Color characteristics",
+                                    "  Display gamma............ 2.2",
+                                    "  Screen size.............. 520 x 290 mm (23.4409 in)",
+                                    "  Horizontal scan range.... 30-81 kHz",
+                                    "  Vertical scan range...... 56-75 Hz",
+                                    "  Video bandwidth.......... 170 MHz",
+                                    "",
+                                    ">> Simple testing",
+                                    R"(\\.\DISPLAY1: SAM04EA (Plug N Play -- Yes (OK)))",
+                                    "Plug N Play #SAM04EA: Yes (OK)",
+                                    "Plug N Play #SAM05EA: No (OK)",
+                                }));
+}
+
+// No monitor device set and no output: only the loading line and the three look-ups.
+void SelfCheckTest::nothingToFind()
+{
+    DeviceModel model;
+    model.deviceSetAvailable = false;
+    tessellon::standin::setDeviceModel(model);
+    QCOMPARE(selfCheckOutput(), reportLines({
+                                    ">> Data identification loading: FAIL",
+                                    "",
+                                    ">> Simple testing",
+                                    R"(\\.\DISPLAY1:  (Plug N Play -- No (FAIL)))",
+                                    "Plug N Play #SAM04EA: No (FAIL)",
+                                    "Plug N Play #SAM05EA: No (OK)",
+                                }));
+
+    tessellon::standin::setDeviceModel(DeviceModel{});
+    QCOMPARE(selfCheckOutput(), reportLines({
+                                    ">> Data identification loading: OK",
+                                    "",
+                                    ">> Simple testing",
+                                    R"(\\.\DISPLAY1:  (Plug N Play -- No (FAIL)))",
+                                    "Plug N Play #SAM04EA: No (FAIL)",
+                                    "Plug N Play #SAM05EA: No (OK)",
+                                }));
+}
+
+// Every display device and monitor report is followed by one empty line; the monitors come
+// in PnP ID order, whatever the registry's order.
+void SelfCheckTest::emptyLinesBetweenReports()
+{
+    const DisplayMonitor dell = displayMonitor(R"(\\.\DISPLAY1)", "DELA0A4", ActiveAttached);
+    const DisplayMonitor samsung = displayMonitor(R"(\\.\DISPLAY2)", "SAM04EA", ActiveAttached);
+    DeviceModel model;
+    model.monitorDevices = {monitorDevice(sam04ea, "Samsung SyncMaster"),
+                            monitorDevice(dela0a4, "Dell U2412M")};
+    model.outputs = {
+        displayOutput(R"(\\.\DISPLAY1)", PrimaryDesktop, {dell}),
+        displayOutput(R"(\\.\DISPLAY2)", DISPLAY_DEVICE_ATTACHED_TO_DESKTOP, {samsung}),
+        displayOutput(R"(\\.\DISPLAY3)", 0, {})};
+    tessellon::standin::setDeviceModel(model);
+
+    QCOMPARE(selfCheckOutput(),
+             displayReport(R"(\\.\DISPLAY1)", PrimaryDesktop, &dell) + '\n' +
+                 displayReport(R"(\\.\DISPLAY2)", DISPLAY_DEVICE_ATTACHED_TO_DESKTOP, &samsung) +
+                 '\n' + displayReport(R"(\\.\DISPLAY3)", 0, nullptr) + '\n' +
+                 reportLines({">> Data identification loading: OK", ""}) +
+                 monitorReport(dela0a4, "Dell U2412M") + '\n' +
+                 monitorReport(sam04ea, "Samsung SyncMaster") + '\n' +
+                 reportLines({
+                     ">> Simple testing",
+                     R"(\\.\DISPLAY1: DELA0A4 (Plug N Play -- Yes (OK)))",
+                     "Plug N Play #SAM04EA: Yes (OK)",
+                     "Plug N Play #SAM05EA: No (OK)",
+                 }));
+}
+
+void SelfCheckTest::lookUps_data()
+{
+    QTest::addColumn<DeviceModel>("model");
+    QTest::addColumn<QByteArray>("checks");
+
+    QTest::newRow("all found") << singleMonitorModel()
+                               << reportLines({
+                                      R"(\\.\DISPLAY1: SAM04EA (Plug N Play -- Yes (OK)))",
+                                      "Plug N Play #SAM04EA: Yes (OK)",
+                                      "Plug N Play #SAM05EA: No (OK)",
+                                  });
+
+    DeviceModel secondOutput = singleMonitorModel();
+    secondOutput.outputs[0].deviceName = R"(\\.\DISPLAY2)";
+    secondOutput.outputs[0].monitors[0].deviceName = R"(\\.\DISPLAY2\Monitor0)";
+    QTest::newRow("no DISPLAY1") << secondOutput
+                                 << reportLines({
+                                        R"(\\.\DISPLAY1:  (Plug N Play -- No (FAIL)))",
+                                        "Plug N Play #SAM04EA: Yes (OK)",
+                                        "Plug N Play #SAM05EA: No (OK)",
+                                    });
+
+    DeviceModel noMonitor = singleMonitorModel();
+    noMonitor.outputs[0].monitors.clear();
+    QTest::newRow("DISPLAY1 without monitor") << noMonitor
+                                              << reportLines({
+                                                     R"(\\.\DISPLAY1:  (Plug N Play -- No (FAIL)))",
+                                                     "Plug N Play #SAM04EA: Yes (OK)",
+                                                     "Plug N Play #SAM05EA: No (OK)",
+                                                 });
+
+    DeviceModel inactive = singleMonitorModel();
+    inactive.outputs[0].monitors[0].stateFlags = DISPLAY_DEVICE_ATTACHED;
+    QTest::newRow("monitor not active") << inactive
+                                        << reportLines({
+                                               R"(\\.\DISPLAY1:  (Plug N Play -- No (FAIL)))",
+                                               "Plug N Play #SAM04EA: Yes (OK)",
+                                               "Plug N Play #SAM05EA: No (OK)",
+                                           });
+
+    DeviceModel notInRegistry = singleMonitorModel();
+    notInRegistry.outputs[0].monitors[0].deviceId =
+        std::string(R"(MONITOR\DELA0A4)") + MonitorClassInstance;
+    QTest::newRow("monitor not in registry")
+        << notInRegistry
+        << reportLines({
+               R"(\\.\DISPLAY1: DELA0A4 (Plug N Play -- No (FAIL)))",
+               "Plug N Play #SAM04EA: Yes (OK)",
+               "Plug N Play #SAM05EA: No (OK)",
+           });
+
+    DeviceModel absentPresent = singleMonitorModel();
+    absentPresent.monitorDevices = {monitorDevice(sam05ea, "Samsung SyncMaster 2")};
+    QTest::newRow("SAM05EA present, SAM04EA not")
+        << absentPresent
+        << reportLines({
+               R"(\\.\DISPLAY1: SAM04EA (Plug N Play -- No (FAIL)))",
+               "Plug N Play #SAM04EA: No (FAIL)",
+               "Plug N Play #SAM05EA: Yes (FAIL)",
+           });
+
+    DeviceModel noDeviceSet = singleMonitorModel();
+    noDeviceSet.deviceSetAvailable = false;
+    QTest::newRow("registry not readable")
+        << noDeviceSet
+        << reportLines({
+               R"(\\.\DISPLAY1: SAM04EA (Plug N Play -- No (FAIL)))",
+               "Plug N Play #SAM04EA: No (FAIL)",
+               "Plug N Play #SAM05EA: No (OK)",
+           });
+}
+
+void SelfCheckTest::lookUps()
+{
+    QFETCH(DeviceModel, model);
+    QFETCH(QByteArray, checks);
+
+    tessellon::standin::setDeviceModel(model);
+    const QByteArray output = selfCheckOutput();
+    QVERIFY2(output.endsWith("\n>> Simple testing\n" + checks), output.constData());
+}
+
+void SelfCheckTest::everyLineEndsWithNewlineAndFlush()
+{
+    tessellon::standin::setDeviceModel(singleMonitorModel());
+    FlushRecorder buffer;
+    std::ostream stream(&buffer);
+    tessellon::runSelfCheck(stream);
+    QCOMPARE(buffer.flushes(), buffer.lineEnds());
+    QCOMPARE(buffer.lineEnds().size(), std::size_t(45));
+}
+
+QTEST_APPLESS_MAIN(SelfCheckTest)
+#include "tst_selfcheck.moc"
