@@ -187,5 +187,11 @@ int main(int argc, char **argv)
     else
         registerBlocks("corpus", &corpus);
     registerBlocks("synthetic", &synthetic);
+    // Qt names a vendor from hwdata's PnP ID list when it is installed, and otherwise walks
+    // its own table, which costs it far more time per block.
+    benchmark::AddCustomContext("qt_vendor_names",
+                                QFile::exists(QStringLiteral("/usr/share/hwdata/pnp.ids"))
+                                    ? "/usr/share/hwdata/pnp.ids"
+                                    : "built-in table (no /usr/share/hwdata/pnp.ids)");
     return tessellon::bench::runBenchmarks(argc, argv);
 }

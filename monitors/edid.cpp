@@ -65,10 +65,19 @@ constexpr SignalLevels AnalogSignalLevels[4] = {
     {700, 0},
 };
 
+// Block by block, as EDID data comes: a loop of fixed length is one that the compiler turns
+// into vector additions. Bytes after the last whole block, if any, are added one by one.
 bool checksumIsZero(const std::uint8_t *bytes, std::size_t length)
 {
     std::uint8_t sum = 0;
-    for (std::size_t i = 0; i < length; ++i)
+    std::size_t i = 0;
+    for (; length - i >= EdidBlockSize; i += EdidBlockSize) {
+        std::uint8_t blockSum = 0;
+        for (std::size_t j = 0; j < EdidBlockSize; ++j)
+            blockSum = static_cast<std::uint8_t>(blockSum + bytes[i + j]);
+        sum = static_cast<std::uint8_t>(sum + blockSum);
+    }
+    for (; i < length; ++i)
         sum = static_cast<std::uint8_t>(sum + bytes[i]);
     return sum == 0;
 }
