@@ -11,11 +11,6 @@ namespace tessellon {
 
 namespace {
 
-// The monitor device setup class, GUID_DEVCLASS_MONITOR of devguid.h, spelled out so that
-// no GUID library has to define it.
-constexpr GUID MonitorClass = {
-    0x4d36e96e, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
-
 constexpr DWORD NameCapacity = 1024; // value names, and the device description
 constexpr DWORD DataCapacity = 2048; // value data: 16 EDID blocks
 constexpr std::size_t DescriptionLimit = sizeof(MonitorRecord::windowsDescription) - 1;
@@ -45,39 +40,49 @@ private:
     HKEY m_key;
 };
 
+// Registry errors in a row after which a key's values are given up: a key that fails at
+// every index would otherwise never let go.
+constexpr int ErrorsInARowLimit = 16;
+
 // Searches the key's values for the one named exactly "EDID" and decodes it into `record`.
-// True when it was found and decoded.
+// True when it was found and decoded. The search ends at ERROR_NO_MORE_ITEMS; a value that
+// fails with another error is passed over.
 //
 // A value whose data did not fit (ERROR_MORE_DATA with a size above the buffer) ends the
 // search undecoded: Windows leaves the buffer's contents undefined then, and the decoder
-// must see only bytes that were read. Any other error ends the search too: an enumeration
-// that fails at one index is not trusted to succeed at the next, and a key that fails at
-// every index would otherwise never let go.
+// must see only bytes that were read.
 bool decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCapacity],
                      MonitorRecord &record)
 {
-    for (DWORD index = 0;; ++index) {
+    int errorsInARow = 0;
+    for (DWORD index = 0; errorsInARow < ErrorsInARowLimit; ++index) {
         DWORD nameLength = NameCapacity;
         DWORD dataSize = DataCapacity;
         const LONG result =
             RegEnumValueA(key, index, name, &nameLength, nullptr, nullptr, data, &dataSize);
-        if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA)
+        if (result == ERROR_NO_MORE_ITEMS)
             return false;
-        // Exactly "EDID": letter case counts, and nothing may follow. The buffer is zeroed,
-        // so this reads no more than five bytes of it whatever the call left there.
+        if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA) {
+            ++errorsInARow;
+            continue;
+        }
+        errorsInARow = 0;
+        // Exactly "EDID": letter case counts, and nothing may follow. The buffer is zeroed
+        // per device, so this reads at most five bytes of it whatever a call left there.
         if (std::strncmp(name, "EDID", 5) != 0)
             continue;
         return result == ERROR_SUCCESS && dataSize <= DataCapacity &&
                decodeEdid(data, dataSize, record);
     }
+    return false;
 }
 
 } // namespace
 
 bool collectMonitorRecords(MonitorDatabase &database)
 {
-    const HDEVINFO set = SetupDiGetClassDevsExA(&MonitorClass, nullptr, nullptr, DIGCF_PRESENT,
-                                                nullptr, nullptr, nullptr);
+    const HDEVINFO set = SetupDiGetClassDevsExA(&GUID_DEVCLASS_MONITOR, nullptr, nullptr,
+                                                DIGCF_PRESENT, nullptr, nullptr, nullptr);
     if (set == INVALID_HANDLE_VALUE)
         return false;
     const DeviceInfoSetGuard setGuard(set);

@@ -156,13 +156,13 @@ std::vector<ConnectorEntry> listConnectors(const std::string &root)
     return connectors;
 }
 
-// The kernel driver's name (cardN/device/driver links to it), else "DRM cardN".
+// The kernel driver's name (cardN/device/driver links to its folder), else "DRM cardN".
 std::string adapterName(const std::string &root, const std::string &card)
 {
+    const std::string link = root + '/' + card + "/device/driver";
     char target[PATH_MAX];
-    const ssize_t length =
-        ::readlink((root + '/' + card + "/device/driver").c_str(), target, sizeof target);
-    if (length > 0 && static_cast<std::size_t>(length) < sizeof target) {
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+    if (length > 0 && isDirectory(link) && static_cast<std::size_t>(length) < sizeof target) {
         const std::string path(target, static_cast<std::size_t>(length));
         const std::string driver = path.substr(path.find_last_of('/') + 1);
         if (!driver.empty())

@@ -1,0 +1,16 @@
+# cmake -DQMLPLUGINDUMP=<tool> -DMODULE_DIR=<build>/qml/Tessellon -P TessellonQmlTypes.cmake
+# Writes MODULE_DIR/plugins.qmltypes from the built plug-in, on Qt's offscreen platform so that
+# it needs no display.
+get_filename_component(import_dir "${MODULE_DIR}" DIRECTORY)
+set(ENV{QT_QPA_PLATFORM} offscreen)
+set(ENV{QML2_IMPORT_PATH} "${import_dir}")
+execute_process(
+    COMMAND "${QMLPLUGINDUMP}" -nonrelocatable Tessellon 1.0 "${import_dir}"
+    OUTPUT_FILE "${MODULE_DIR}/plugins.qmltypes.new"
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    file(REMOVE "${MODULE_DIR}/plugins.qmltypes.new")
+    message(FATAL_ERROR "qmlplugindump failed (${result}):\n${errors}")
+endif()
+file(RENAME "${MODULE_DIR}/plugins.qmltypes.new" "${MODULE_DIR}/plugins.qmltypes")

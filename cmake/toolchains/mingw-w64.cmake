@@ -1,0 +1,25 @@
+# Cross build for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix):
+#   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64.cmake
+# The posix flavour gives std::thread and friends through winpthread.
+# A Qt 5 built for MinGW-w64 is found through CMAKE_PREFIX_PATH; the host's Linux Qt never is.
+
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(TESSELLON_MINGW_TRIPLET x86_64-w64-mingw32 CACHE STRING "MinGW-w64 target triplet")
+set(CMAKE_C_COMPILER ${TESSELLON_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TESSELLON_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${TESSELLON_MINGW_TRIPLET}-windres)
+
+# Headers, libraries and CMake packages come from the MinGW sysroot and from the prefixes the
+# caller names (a Qt 5 for Windows), never from the host; programs (moc and the other host
+# tools) from the host.
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${TESSELLON_MINGW_TRIPLET} ${CMAKE_PREFIX_PATH})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Programs carry libgcc, libstdc++ and winpthread inside, so they need no DLL beside them. The
+# plug-in DLL keeps the defaults: it is loaded beside a Qt that brings its own MinGW run time.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

@@ -1,0 +1,92 @@
+#include "demoscreens.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <algorithm>
+
+namespace {
+
+struct NativeMode
+{
+    QSize size;
+    QSizeF physicalSize;
+    qreal refreshRate = 60.0;
+};
+
+// The preferred timing: the first detailed timing descriptor of the EDID base block (bytes
+// 54-71): pixel clock in 10 kHz, active and blanking pixels and lines, image size in mm.
+bool readNativeMode(const QByteArray &edid, NativeMode *mode)
+{
+    if (edid.size() < 128 || !edid.startsWith(QByteArray("\x00\xff\xff\xff\xff\xff\xff\x00", 8)))
+        return false;
+    const auto byte = [&edid](int i) { return static_cast<unsigned>(static_cast<uchar>(edid[i])); };
+    const unsigned clock = byte(54) | byte(55) << 8;
+    if (clock == 0)
+        return false;
+    const unsigned width = byte(56) | (byte(58) >> 4) << 8;
+    const unsigned hblank = byte(57) | (byte(58) & 0x0f) << 8;
+    const unsigned height = byte(59) | (byte(61) >> 4) << 8;
+    const unsigned vblank = byte(60) | (byte(61) & 0x0f) << 8;
+    const unsigned widthMm = byte(66) | (byte(68) >> 4) << 8;
+    const unsigned heightMm = byte(67) | (byte(68) & 0x0f) << 8;
+    if (width == 0 || height == 0)
+        return false;
+    mode->size = QSize(int(width), int(height));
+    mode->physicalSize = QSizeF(widthMm, heightMm);
+    mode->refreshRate = clock * 10000.0 / ((width + hblank) * (height + vblank));
+    return true;
+}
+
+QByteArray readSmallFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(32 * 1024) : QByteArray();
+}
+
+} // namespace
+
+DemoScreen::DemoScreen(QString name, QRect geometry, QSizeF physicalSize, qreal refreshRate)
+    : m_name(std::move(name)), m_geometry(geometry), m_physicalSize(physicalSize),
+      m_refreshRate(refreshRate)
+{}
+
+QStringList addDemoScreens(const QString &drmRoot, bool replace)
+{
+    const QList<QScreen *> platformScreens = QGuiApplication::screens();
+    QStringList entries = QDir(drmRoot).entryList({QStringLiteral("card*-*")}, QDir::Dirs);
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::sort(entries.begin(), entries.end(), collator);
+
+    // Beside the platform's own screens when they stay.
+    QRect platformDesktop;
+    for (const QScreen *screen : platformScreens)
+        platformDesktop = platformDesktop.united(screen->geometry());
+    int x = replace || platformDesktop.isNull() ? 0 : platformDesktop.right() + 1;
+    QStringList names;
+    for (const QString &entry : entries) {
+        const QString directory = drmRoot + QLatin1Char('/') + entry;
+        if (readSmallFile(directory + QStringLiteral("/status")).trimmed() != "connected")
+            continue;
+        NativeMode mode;
+        if (!readNativeMode(readSmallFile(directory + QStringLiteral("/edid")), &mode))
+            continue;
+        const QString name = entry.mid(entry.indexOf(QLatin1Char('-')) + 1);
+        // Side by side, tops aligned, like a row of monitors on a desk.
+        auto *screen = new DemoScreen(name, QRect(QPoint(x, 0), mode.size), mode.physicalSize,
+                                      mode.refreshRate);
+        QWindowSystemInterface::handleScreenAdded(screen, names.isEmpty() && replace);
+        x += mode.size.width();
+        names.append(name);
+    }
+    if (replace && !names.isEmpty()) {
+        for (QScreen *screen : platformScreens)
+            QWindowSystemInterface::handleScreenRemoved(screen->handle());
+    }
+    return names;
+}

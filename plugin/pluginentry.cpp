@@ -1,0 +1,29 @@
+// The library's two exported symbols, the entry points of Qt's plug-in loader. Everything else
+// in the library has hidden visibility.
+
+#include "pluginmetadata.h"
+#include "qmlplugin.h"
+
+#include <QGlobalStatic>
+#include <QPointer>
+
+namespace {
+
+// The loader owns the plug-in object; the library only watches it, so that a call after the
+// loader deleted it makes a fresh one. Released when the library is unloaded.
+Q_GLOBAL_STATIC(QPointer<QObject>, pluginInstance)
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT QObject *qt_plugin_instance()
+{
+    QPointer<QObject> &instance = *pluginInstance();
+    if (instance.isNull())
+        instance = new QmlPlugin;
+    return instance.data();
+}
+
+extern "C" Q_DECL_EXPORT const char *qt_plugin_query_metadata()
+{
+    return tessellon::pluginMetaDataRecord();
+}

@@ -1,0 +1,7 @@
+#include "logging.h"
+
+namespace tessellon {
+
+Q_LOGGING_CATEGORY(lcTessellon, "Tessellon")
+
+} // namespace tessellon

@@ -1,0 +1,89 @@
+#include "screeninfo.h"
+
+#include "logging.h"
+#include "win32.h"
+
+#include <QGuiApplication>
+#include <QMessageLogger>
+#include <QQmlEngine>
+#include <QScreen>
+
+#include <cstring>
+
+namespace {
+
+// The Desktop Window Manager's refresh rate for the whole desktop composition, as the ratio it
+// reports; 60/1 when it cannot be read.
+QSize compositionRefreshRate()
+{
+    DWM_TIMING_INFO info;
+    std::memset(&info, 0, sizeof info);
+    static_assert(sizeof info == 292, "DWM_TIMING_INFO is the packed record of dwmapi.h");
+    info.cbSize = sizeof info;
+    if (DwmGetCompositionTimingInfo(nullptr, &info) < 0) {
+        // No file, line or function: the message is the same wherever the library was built.
+        QMessageLogger(nullptr, 0, nullptr)
+            .critical(tessellon::lcTessellon(), "DwmGetCompositionTimingInfo failed");
+        return QSize(60, 1);
+    }
+    return QSize(static_cast<int>(info.rateRefresh.uiNumerator),
+                 static_cast<int>(info.rateRefresh.uiDenominator));
+}
+
+ScreenInfo *owner(QQmlListProperty<Screen> *list)
+{
+    return static_cast<ScreenInfo *>(list->object);
+}
+
+} // namespace
+
+ScreenInfo::ScreenInfo() : QObject(nullptr)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    m_screens.reserve(screens.size());
+    m_ownedScreens.reserve(static_cast<std::size_t>(screens.size()));
+    for (int i = 0; i < screens.size(); ++i) {
+        m_ownedScreens.push_back(std::make_unique<Screen>(screens.at(i), i));
+        Screen *screen = m_ownedScreens.back().get();
+        // Reached from QML through a list property: the engine must never collect it.
+        QQmlEngine::setObjectOwnership(screen, QQmlEngine::CppOwnership);
+        m_screens.append(screen);
+        m_desktopRect = m_desktopRect.united(screen->geometry());
+    }
+    m_refreshRate = compositionRefreshRate();
+}
+
+ScreenInfo::~ScreenInfo()
+{
+    // In the order the constructor made them.
+    for (std::unique_ptr<Screen> &screen : m_ownedScreens)
+        screen.reset();
+}
+
+QQmlListProperty<Screen> ScreenInfo::screens()
+{
+    return QQmlListProperty<Screen>(this, &m_screens, &ScreenInfo::appendScreen,
+                                    &ScreenInfo::screenCount, &ScreenInfo::screenAt,
+                                    &ScreenInfo::clearScreens);
+}
+
+void ScreenInfo::appendScreen(QQmlListProperty<Screen> *list, Screen *screen)
+{
+    owner(list)->m_screens.append(screen);
+}
+
+int ScreenInfo::screenCount(QQmlListProperty<Screen> *list)
+{
+    return owner(list)->m_screens.size();
+}
+
+Screen *ScreenInfo::screenAt(QQmlListProperty<Screen> *list, int index)
+{
+    const QList<QPointer<Screen>> &screens = owner(list)->m_screens;
+    return index >= 0 && index < screens.size() ? screens.at(index).data() : nullptr;
+}
+
+void ScreenInfo::clearScreens(QQmlListProperty<Screen> *list)
+{
+    owner(list)->m_screens.clear();
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+// Screens that a test adds to the running QGuiApplication through Qt's window-system
+// interface, so that real QScreen objects carry the names, geometries and other facts a test
+// needs, under any platform plug-in (the test runs use offscreen). Link Qt5::GuiPrivate for
+// the QPA headers.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QScreen>
+#include <QSizeF>
+#include <QString>
+
+#include <qpa/qplatformscreen.h>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <utility>
+
+// What Qt reports for a test screen.
+struct TestScreenSpec
+{
+    QString name;
+    QRect geometry = QRect(0, 0, 1920, 1080);
+    QSizeF physicalSize = {527.0, 296.0};
+    qreal refreshRate = 60.0;
+    int depth = 32;
+    Qt::ScreenOrientation orientation = Qt::LandscapeOrientation;
+};
+
+class TestPlatformScreen : public QPlatformScreen
+{
+public:
+    explicit TestPlatformScreen(TestScreenSpec spec) : m_spec(std::move(spec)) {}
+
+    QRect geometry() const override { return m_spec.geometry; }
+    void setGeometry(QRect geometry) { m_spec.geometry = geometry; }
+    int depth() const override { return m_spec.depth; }
+    QImage::Format format() const override { return QImage::Format_ARGB32_Premultiplied; }
+    QSizeF physicalSize() const override { return m_spec.physicalSize; }
+    qreal refreshRate() const override { return m_spec.refreshRate; }
+    Qt::ScreenOrientation orientation() const override { return m_spec.orientation; }
+    QString name() const override { return m_spec.name; }
+
+private:
+    TestScreenSpec m_spec;
+};
+
+// Adds a screen and returns its QScreen, which QGuiApplication::screens() now lists (last,
+// unless `primary`).
+inline QScreen *addTestScreen(const TestScreenSpec &spec, bool primary = false)
+{
+    auto *platformScreen = new TestPlatformScreen(spec);
+    QWindowSystemInterface::handleScreenAdded(platformScreen, primary);
+    return platformScreen->screen();
+}
+
+inline QScreen *addTestScreen(const QString &name, const QRect &geometry = QRect(0, 0, 1920, 1080),
+                              bool primary = false)
+{
+    TestScreenSpec spec;
+    spec.name = name;
+    spec.geometry = geometry;
+    return addTestScreen(spec, primary);
+}
+
+// Takes a screen away again, as a platform plug-in does when a monitor goes; Qt deletes it
+// and its QScreen.
+inline void removeTestScreen(QScreen *screen)
+{
+    QWindowSystemInterface::handleScreenRemoved(screen->handle());
+}
+
+namespace testscreens {
+
+inline QScreen *add(const TestScreenSpec &spec)
+{
+    return addTestScreen(spec);
+}
+
+inline void remove(QScreen *screen)
+{
+    removeTestScreen(screen);
+}
+
+// A new resolution or position of a test screen, as the window system reports it.
+inline void changeGeometry(QScreen *screen, QRect geometry)
+{
+    static_cast<TestPlatformScreen *>(screen->handle())->setGeometry(geometry);
+    QWindowSystemInterface::handleScreenGeometryChange(screen, geometry, geometry);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+// Leaves the application with no screens at all, the platform's own included. Tests call it
+// at the end too: Qt does not delete screens that no platform plug-in removed.
+inline void removeAll()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *screen : screens)
+        removeTestScreen(screen);
+}
+
+// The application's screens are exactly these, in this order.
+inline QList<QScreen *> replaceAll(const QList<TestScreenSpec> &specs)
+{
+    removeAll();
+    QList<QScreen *> screens;
+    for (const TestScreenSpec &spec : specs)
+        screens.append(add(spec));
+    return screens;
+}
+
+} // namespace testscreens

@@ -1,0 +1,305 @@
+#include "testdevicemodel.h"
+
+#include "displaydevices.h"
+
+#include <QtTest>
+
+#include <cstring>
+
+using namespace tessellon;
+using namespace testmodel;
+
+Q_DECLARE_METATYPE(tessellon::standin::DeviceModel)
+
+namespace {
+
+// `text` into the field as raw bytes, cut to the field: a text as long as the field has no
+// NUL, as a careless window system could leave it.
+template <std::size_t N> void setRaw(CHAR (&field)[N], const QByteArray &text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.constData(), std::min<std::size_t>(N, text.size()));
+}
+
+DISPLAY_DEVICEA displayDevice(const QByteArray &name, const QByteArray &string, DWORD flags,
+                              const QByteArray &id = {})
+{
+    DISPLAY_DEVICEA device = {};
+    device.cb = sizeof device;
+    setRaw(device.DeviceName, name);
+    setRaw(device.DeviceString, string);
+    device.StateFlags = flags;
+    setRaw(device.DeviceID, id);
+    return device;
+}
+
+constexpr DWORD Active = DISPLAY_DEVICE_ACTIVE | DISPLAY_DEVICE_ATTACHED;
+constexpr DWORD Attached = DISPLAY_DEVICE_ATTACHED;
+
+} // namespace
+
+class TestDisplayDevices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { resetDeviceModel(); }
+
+    void recordOfOutputAndMonitor();
+    void recordOfOutputAlone();
+    void recordFields_data();
+    void recordFields();
+    void idWithGarbageAfterItsEnd();
+    void enumeratesOutputsThenTheirMonitors();
+    void capacity_data();
+    void capacity();
+    void lookup_data();
+    void lookup();
+    void lookupMissesOutputsPastTwelveRecords();
+};
+
+void TestDisplayDevices::recordOfOutputAndMonitor()
+{
+    const DISPLAY_DEVICEA output = displayDevice("\\\\.\\DISPLAY1", "Radeon RX 580", 0x5);
+    const DISPLAY_DEVICEA monitor =
+        displayDevice("\\\\.\\DISPLAY1\\Monitor0", "Generic PnP Monitor", Active,
+                      monitorDeviceId("SAM04EA", 1).c_str());
+    const DisplayDeviceRecord record = makeDisplayDeviceRecord(output, &monitor);
+    QCOMPARE(QByteArray(record.pnpId), QByteArray("SAM04EA"));
+    QCOMPARE(QByteArray(record.displayName), QByteArray("\\\\.\\DISPLAY1"));
+    QCOMPARE(QByteArray(record.monitorName), QByteArray("Monitor0"));
+    QCOMPARE(QByteArray(record.displayString), QByteArray("Radeon RX 580"));
+    QCOMPARE(QByteArray(record.monitorString), QByteArray("Generic PnP Monitor"));
+    QCOMPARE(record.displayFlags, 0x5u);
+    QCOMPARE(record.monitorFlags, Active);
+}
+
+void TestDisplayDevices::recordOfOutputAlone()
+{
+    const DISPLAY_DEVICEA output = displayDevice("\\\\.\\DISPLAY2", "Radeon RX 580", 0x1);
+    const DisplayDeviceRecord record = makeDisplayDeviceRecord(output, nullptr);
+    DisplayDeviceRecord expected = {};
+    std::strcpy(expected.displayName, "\\\\.\\DISPLAY2");
+    std::strcpy(expected.displayString, "Radeon RX 580");
+    expected.displayFlags = 0x1;
+    QVERIFY(std::memcmp(&record, &expected, sizeof record) == 0);
+}
+
+// Texts that don't fit their fields, and device IDs of every length.
+void TestDisplayDevices::recordFields_data()
+{
+    QTest::addColumn<QByteArray>("outputName");
+    QTest::addColumn<QByteArray>("outputString");
+    QTest::addColumn<QByteArray>("monitorName");
+    QTest::addColumn<QByteArray>("monitorString");
+    QTest::addColumn<QByteArray>("deviceId");
+    QTest::addColumn<QByteArray>("displayName");
+    QTest::addColumn<QByteArray>("displayString");
+    QTest::addColumn<QByteArray>("monitorNameField");
+    QTest::addColumn<QByteArray>("monitorStringField");
+    QTest::addColumn<QByteArray>("pnpId");
+
+    const QByteArray out = "\\\\.\\DISPLAY1";
+    const QByteArray mon = out + "\\Monitor0";
+    const QByteArray id = monitorDeviceId("DELA0C4").c_str();
+    const QByteArray forty = "NVIDIA GeForce RTX 3080 Laptop GPU 16 GB";
+    QCOMPARE(forty.size(), 40);
+
+    QTest::newRow("40-character DeviceString cut to 31")
+        << out << forty << mon << QByteArray("m") << id << out << forty.left(31)
+        << QByteArray("Monitor0") << QByteArray("m") << QByteArray("DELA0C4");
+    QTest::newRow("DeviceID of 14 characters")
+        << out << QByteArray() << mon << QByteArray() << QByteArray("MONITOR\\DELA0C") << out
+        << QByteArray() << QByteArray("Monitor0") << QByteArray() << QByteArray("DELA0C");
+    QTest::newRow("DeviceID of 9 characters")
+        << out << QByteArray() << mon << QByteArray() << QByteArray("MONITOR\\D") << out
+        << QByteArray() << QByteArray("Monitor0") << QByteArray() << QByteArray("D");
+    QTest::newRow("DeviceID of 8 characters")
+        << out << QByteArray() << mon << QByteArray() << QByteArray("MONITOR\\") << out
+        << QByteArray() << QByteArray("Monitor0") << QByteArray() << QByteArray();
+    QTest::newRow("DeviceID of 3 characters")
+        << out << QByteArray() << mon << QByteArray() << QByteArray("MON") << out << QByteArray()
+        << QByteArray("Monitor0") << QByteArray() << QByteArray();
+    QTest::newRow("empty DeviceID")
+        << out << QByteArray() << mon << QByteArray() << QByteArray() << out << QByteArray()
+        << QByteArray("Monitor0") << QByteArray() << QByteArray();
+    // The whole of every field, without a NUL: each record text keeps its own last byte NUL.
+    const QByteArray full32(32, 'N');
+    QTest::newRow("unterminated fields")
+        << full32 << QByteArray(128, 'S') << QByteArray(32, 'M') << QByteArray(128, 'T')
+        << QByteArray(128, 'I') << QByteArray(31, 'N') << QByteArray(31, 'S') << QByteArray()
+        << QByteArray(127, 'T') << QByteArray(7, 'I');
+    QTest::newRow("output name of 31 characters leaves no monitor name")
+        << QByteArray(31, 'n') << QByteArray() << QByteArray(31, 'n') + '\\' << QByteArray() << id
+        << QByteArray(31, 'n') << QByteArray() << QByteArray() << QByteArray()
+        << QByteArray("DELA0C4");
+    QTest::newRow("monitor name filling its field")
+        << QByteArray("A") << QByteArray() << QByteArray("A\\") + QByteArray(30, 'm')
+        << QByteArray() << id << QByteArray("A") << QByteArray() << QByteArray(30, 'm')
+        << QByteArray() << QByteArray("DELA0C4");
+}
+
+void TestDisplayDevices::recordFields()
+{
+    QFETCH(QByteArray, outputName);
+    QFETCH(QByteArray, outputString);
+    QFETCH(QByteArray, monitorName);
+    QFETCH(QByteArray, monitorString);
+    QFETCH(QByteArray, deviceId);
+
+    const DISPLAY_DEVICEA output = displayDevice(outputName, outputString, 0);
+    const DISPLAY_DEVICEA monitor = displayDevice(monitorName, monitorString, Active, deviceId);
+    const DisplayDeviceRecord record = makeDisplayDeviceRecord(output, &monitor);
+
+    QTEST(QByteArray(record.displayName), "displayName");
+    QTEST(QByteArray(record.displayString), "displayString");
+    QTEST(QByteArray(record.monitorName), "monitorNameField");
+    QTEST(QByteArray(record.monitorString), "monitorStringField");
+    QTEST(QByteArray(record.pnpId), "pnpId");
+    QCOMPARE(record.displayName[31], '\0');
+    QCOMPARE(record.displayString[31], '\0');
+    QCOMPARE(record.monitorName[31], '\0');
+    QCOMPARE(record.monitorString[127], '\0');
+    QCOMPARE(record.pnpId[7], '\0');
+}
+
+void TestDisplayDevices::idWithGarbageAfterItsEnd()
+{
+    const DISPLAY_DEVICEA output = displayDevice("\\\\.\\DISPLAY1", "", 0);
+    DISPLAY_DEVICEA monitor = displayDevice("\\\\.\\DISPLAY1\\Monitor0", "", Active);
+    std::memset(monitor.DeviceID, 'X', sizeof monitor.DeviceID);
+    std::memcpy(monitor.DeviceID, "MON", 4);
+    QCOMPARE(QByteArray(makeDisplayDeviceRecord(output, &monitor).pnpId), QByteArray());
+}
+
+void TestDisplayDevices::enumeratesOutputsThenTheirMonitors()
+{
+    DeviceModel model;
+    model.outputs = {output(displayName(1), {monitor(displayName(1), "SAM04EA", Active, 0),
+                                             monitor(displayName(1), "DELA0C4", Attached, 1)}),
+                     output(displayName(2), {}, 0),
+                     output(displayName(3), {monitor(displayName(3), "ACR0001")})};
+    setDeviceModel(model);
+
+    DisplayDeviceRecord records[12] = {};
+    QCOMPARE(enumerateDisplayDevices(records, 12), std::size_t(4));
+    const char *names[] = {"\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY2",
+                           "\\\\.\\DISPLAY3"};
+    const char *monitors[] = {"Monitor0", "Monitor1", "", "Monitor0"};
+    const char *ids[] = {"SAM04EA", "DELA0C4", "", "ACR0001"};
+    const DWORD flags[] = {Active, Attached, 0, Active};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(QByteArray(records[i].displayName), QByteArray(names[i]));
+        QCOMPARE(QByteArray(records[i].monitorName), QByteArray(monitors[i]));
+        QCOMPARE(QByteArray(records[i].pnpId), QByteArray(ids[i]));
+        QCOMPARE(records[i].monitorFlags, flags[i]);
+    }
+    QCOMPARE(QByteArray(records[2].monitorString), QByteArray());
+    QCOMPARE(records[2].displayFlags, 0u);
+}
+
+void TestDisplayDevices::capacity_data()
+{
+    QTest::addColumn<DeviceModel>("model");
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<int>("written");
+
+    // Twelve outputs with a monitor each, then `last`.
+    const auto twelveAnd = [](const DisplayOutput &last) {
+        DeviceModel model;
+        for (int i = 1; i <= 12; ++i)
+            model.outputs.push_back(output(displayName(i), {monitor(displayName(i), "SAM04EA")}));
+        model.outputs.push_back(last);
+        return model;
+    };
+    const DeviceModel thirteenthMonitor =
+        twelveAnd(output(displayName(13), {monitor(displayName(13), "DELA0C4")}));
+    const DeviceModel thirteenthOutputAlone = twelveAnd(output(displayName(13)));
+    DeviceModel twoMonitorsAcross = twelveAnd(output(displayName(13)));
+    twoMonitorsAcross.outputs[11].monitors.push_back(
+        monitor(displayName(12), "DELA0C4", Active, 1));
+
+    QTest::newRow("13th a monitor") << thirteenthMonitor << 12 << 12;
+    QTest::newRow("13th an output alone") << thirteenthOutputAlone << 12 << 12;
+    QTest::newRow("13th the second monitor of an output") << twoMonitorsAcross << 12 << 12;
+    QTest::newRow("capacity 0") << thirteenthMonitor << 0 << 0;
+    QTest::newRow("capacity 0 and an output alone")
+        << DeviceModel{true, {}, {output(displayName(1))}} << 0 << 0;
+    QTest::newRow("room to spare") << thirteenthMonitor << 20 << 13;
+    QTest::newRow("no outputs") << DeviceModel{} << 12 << 0;
+}
+
+void TestDisplayDevices::capacity()
+{
+    QFETCH(DeviceModel, model);
+    QFETCH(int, capacity);
+    QFETCH(int, written);
+    setDeviceModel(model);
+
+    // One record past the capacity, filled with a pattern that must survive.
+    std::vector<DisplayDeviceRecord> records(capacity + 1);
+    std::memset(records.data(), 0xA5, records.size() * sizeof(DisplayDeviceRecord));
+    DisplayDeviceRecord pattern;
+    std::memset(&pattern, 0xA5, sizeof pattern);
+
+    QCOMPARE(enumerateDisplayDevices(records.data(), capacity), std::size_t(written));
+    for (int i = written; i <= capacity; ++i)
+        QVERIFY(std::memcmp(&records[i], &pattern, sizeof pattern) == 0);
+    if (written > 0)
+        QCOMPARE(QByteArray(records[0].displayName), QByteArray(displayName(1).c_str()));
+}
+
+void TestDisplayDevices::lookup_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("pnpId");
+
+    QTest::newRow("active monitor") << QByteArray("\\\\.\\DISPLAY4") << QByteArray("SAM04EA");
+    QTest::newRow("attached, not active") << QByteArray("\\\\.\\DISPLAY1") << QByteArray();
+    QTest::newRow("no monitor") << QByteArray("\\\\.\\DISPLAY2") << QByteArray();
+    QTest::newRow("second monitor active")
+        << QByteArray("\\\\.\\DISPLAY3") << QByteArray("ACR0001");
+    QTest::newRow("missing output") << QByteArray("\\\\.\\DISPLAY5") << QByteArray();
+    QTest::newRow("DISPLAY10") << QByteArray("\\\\.\\DISPLAY10") << QByteArray("DELA0C4");
+    QTest::newRow("prefix of DISPLAY10 and DISPLAY1x")
+        << QByteArray("\\\\.\\DISPLAY") << QByteArray();
+    QTest::newRow("longer than DISPLAY10") << QByteArray("\\\\.\\DISPLAY100") << QByteArray();
+    QTest::newRow("DISPLAY4 with a trailing blank")
+        << QByteArray("\\\\.\\DISPLAY4 ") << QByteArray();
+    QTest::newRow("letter case") << QByteArray("\\\\.\\display4") << QByteArray();
+    QTest::newRow("empty name") << QByteArray() << QByteArray();
+}
+
+void TestDisplayDevices::lookup()
+{
+    QFETCH(QByteArray, name);
+
+    DeviceModel model;
+    model.outputs = {
+        output(displayName(1), {monitor(displayName(1), "SAM05EA", Attached)}),
+        output(displayName(2)),
+        output(displayName(3), {monitor(displayName(3), "BNQ7F41", Attached, 0),
+                                monitor(displayName(3), "ACR0001", Active, 1),
+                                monitor(displayName(3), "ACR0002", Active, 2)}),
+        output(displayName(10), {monitor(displayName(10), "DELA0C4")}),
+        output(displayName(4), {monitor(displayName(4), "SAM04EA")}),
+        // An output without a name must not answer the empty name.
+        output("", {monitor("", "GSM5B7F")}),
+    };
+    setDeviceModel(model);
+
+    QTEST(QByteArray::fromStdString(findMonitorPnpId(name.constData())), "pnpId");
+}
+
+void TestDisplayDevices::lookupMissesOutputsPastTwelveRecords()
+{
+    DeviceModel model;
+    for (int i = 1; i <= 13; ++i)
+        model.outputs.push_back(output(displayName(i), {monitor(displayName(i), "SAM04EA")}));
+    setDeviceModel(model);
+    QCOMPARE(findMonitorPnpId(displayName(12).c_str()), std::string("SAM04EA"));
+    QCOMPARE(findMonitorPnpId(displayName(13).c_str()), std::string());
+}
+
+QTEST_GUILESS_MAIN(TestDisplayDevices)
+#include "tst_displaydevices.moc"
