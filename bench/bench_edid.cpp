@@ -121,6 +121,12 @@ void reportPerBlock(benchmark::State &state, const Blocks &blocks, std::uint64_t
 void measureDecodeEdid(benchmark::State &state, const Blocks *blocks)
 {
     tessellon::MonitorRecord record{};
+    // The share of blocks that decode, rather than being refused after their checksum.
+    std::size_t decoded = 0;
+    for (const QByteArray &block : *blocks)
+        decoded += tessellon::decodeEdid(edidData(block), std::size_t(block.size()), record);
+    state.counters["decoded"] = double(decoded) / double(blocks->size());
+
     const std::uint64_t before = allocationCount();
     for (auto _ : state) {
         for (const QByteArray &block : *blocks) {
