@@ -27,7 +27,7 @@ std::vector<Ratio> &ratios()
 }
 
 // The console output as usual, and on the side each benchmark's CPU time per iteration in
-// nanoseconds: the median of its repetitions, or the time of its single run.
+// nanoseconds: the median of its repetitions, or else the time of its (last) run.
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
