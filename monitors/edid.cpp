@@ -201,15 +201,16 @@ bool decodeEdid(const std::uint8_t *bytes, std::size_t length, MonitorRecord &re
     if (!checksumIsZero(bytes, length) || !headerIsValid(bytes))
         return false;
 
-    MonitorRecord work;
-    std::memset(&work, 0, sizeof work);
-    decodeVendorAndProduct(bytes, work);
-    decodeVersion(bytes, work);
-    decodeBasicDisplayParameters(bytes, work);
-    decodeDescriptors(bytes, work);
-    work.valid = true;
-
-    std::memcpy(&record, &work, sizeof record);
+    // Nothing can fail from here on, so the caller's record is filled in place: it is touched
+    // only once the block is known to be good. Cleared from a zero record rather than by
+    // memset, which compilers turn into a slow `rep stos` for a block of this size.
+    static constexpr MonitorRecord Cleared{};
+    std::memcpy(&record, &Cleared, sizeof record);
+    decodeVendorAndProduct(bytes, record);
+    decodeVersion(bytes, record);
+    decodeBasicDisplayParameters(bytes, record);
+    decodeDescriptors(bytes, record);
+    record.valid = true;
     return true;
 }
 
