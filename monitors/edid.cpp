@@ -65,10 +65,19 @@ constexpr SignalLevels AnalogSignalLevels[4] = {
     {700, 0},
 };
 
+// Block by block, as EDID data comes: a loop of fixed length is one that the compiler turns
+// into vector additions. Bytes after the last whole block, if any, are added one by one.
 bool checksumIsZero(const std::uint8_t *bytes, std::size_t length)
 {
     std::uint8_t sum = 0;
-    for (std::size_t i = 0; i < length; ++i)
+    std::size_t i = 0;
+    for (; length - i >= EdidBlockSize; i += EdidBlockSize) {
+        std::uint8_t blockSum = 0;
+        for (std::size_t j = 0; j < EdidBlockSize; ++j)
+            blockSum = static_cast<std::uint8_t>(blockSum + bytes[i + j]);
+        sum = static_cast<std::uint8_t>(sum + blockSum);
+    }
+    for (; i < length; ++i)
         sum = static_cast<std::uint8_t>(sum + bytes[i]);
     return sum == 0;
 }
@@ -192,15 +201,16 @@ bool decodeEdid(const std::uint8_t *bytes, std::size_t length, MonitorRecord &re
     if (!checksumIsZero(bytes, length) || !headerIsValid(bytes))
         return false;
 
-    MonitorRecord work;
-    std::memset(&work, 0, sizeof work);
-    decodeVendorAndProduct(bytes, work);
-    decodeVersion(bytes, work);
-    decodeBasicDisplayParameters(bytes, work);
-    decodeDescriptors(bytes, work);
-    work.valid = true;
-
-    std::memcpy(&record, &work, sizeof record);
+    // Nothing can fail from here on, so the caller's record is filled in place: it is touched
+    // only once the block is known to be good. Cleared from a zero record rather than by
+    // memset, which compilers turn into a slow `rep stos` for a block of this size.
+    static constexpr MonitorRecord Cleared{};
+    std::memcpy(&record, &Cleared, sizeof record);
+    decodeVendorAndProduct(bytes, record);
+    decodeVersion(bytes, record);
+    decodeBasicDisplayParameters(bytes, record);
+    decodeDescriptors(bytes, record);
+    record.valid = true;
     return true;
 }
 

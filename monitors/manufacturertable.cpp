@@ -50,15 +50,57 @@ constexpr ManufacturerRow ManufacturerTable[] = {
     {0x5A63, "Viewsonic"},     // VSC
 };
 
-static_assert(std::size(ManufacturerTable) == 33);
+constexpr std::size_t RowCount = std::size(ManufacturerTable);
+static_assert(RowCount == 33);
+
+// Rows 1 to 32 by ascending code, so that a look-up is a binary search rather than a walk
+// over the table. No code occurs twice, so the row found is the one a walk in table order
+// would find first.
+struct CodeIndex
+{
+    std::uint8_t rows[RowCount - 1];
+};
+
+constexpr CodeIndex makeCodeIndex()
+{
+    CodeIndex index{};
+    for (std::size_t i = 0; i < RowCount - 1; ++i) {
+        std::size_t j = i;
+        for (; j > 0 && ManufacturerTable[index.rows[j - 1]].code > ManufacturerTable[i + 1].code;
+             --j)
+            index.rows[j] = index.rows[j - 1];
+        index.rows[j] = static_cast<std::uint8_t>(i + 1);
+    }
+    return index;
+}
+
+constexpr bool codesAreUnique(const CodeIndex &index)
+{
+    for (std::size_t i = 1; i < RowCount - 1; ++i) {
+        if (ManufacturerTable[index.rows[i - 1]].code == ManufacturerTable[index.rows[i]].code)
+            return false;
+    }
+    return true;
+}
+
+constexpr CodeIndex ByCode = makeCodeIndex();
+static_assert(codesAreUnique(ByCode));
 
 } // namespace
 
 const char *findManufacturerName(std::uint16_t code)
 {
-    for (auto row = std::begin(ManufacturerTable) + 1; row != std::end(ManufacturerTable); ++row) {
-        if (row->code == code)
-            return row->name;
+    std::size_t low = 0;
+    std::size_t high = RowCount - 1;
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        const ManufacturerRow &row = ManufacturerTable[ByCode.rows[middle]];
+        if (row.code == code)
+            return row.name;
+        if (row.code < code)
+            low = middle + 1;
+        else
+            high = middle;
     }
     return ManufacturerTable[0].name;
 }

@@ -317,6 +317,7 @@ void TestEdid::extensionBlocks_data()
     QTest::newRow("extension block off") << base + badExtension << false;
     QTest::newRow("one sum over both blocks") << compensating << true;
     QTest::newRow("trailing partial block") << base + QByteArray(10, '\0') << true;
+    QTest::newRow("trailing partial block off") << base + QByteArray(9, '\0') + '\x01' << false;
 }
 
 void TestEdid::extensionBlocks()
