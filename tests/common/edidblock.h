@@ -56,6 +56,30 @@ private:
     QByteArray m_bytes;
 };
 
+// A digital monitor made in week 12 of 2010, EDID 1.3, 52 x 29 cm, gamma 2.2, with range
+// limits, a name and a serial number: a block that fills every line of a monitor report.
+inline QByteArray monitorEdid(std::uint16_t manufacturer, std::uint16_t product,
+                              const QByteArray &name)
+{
+    return EdidBlock()
+        .set({{8, static_cast<std::uint8_t>(manufacturer >> 8)},
+              {9, static_cast<std::uint8_t>(manufacturer & 0xFF)},
+              {10, static_cast<std::uint8_t>(product & 0xFF)},
+              {11, static_cast<std::uint8_t>(product >> 8)},
+              {16, 12},
+              {17, 20},
+              {18, 1},
+              {19, 3},
+              {20, 0x80},
+              {21, 52},
+              {22, 29},
+              {23, 120}})
+        .descriptor(0, 0xFD, QByteArray::fromHex("384b1e5111000a202020202020"))
+        .descriptor(1, 0xFC, name + '\n')
+        .descriptor(2, 0xFF, "H9XS912345\n")
+        .bytes();
+}
+
 inline const std::uint8_t *edidData(const QByteArray &bytes)
 {
     return reinterpret_cast<const std::uint8_t *>(bytes.constData());

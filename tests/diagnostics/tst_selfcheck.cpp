@@ -22,32 +22,9 @@ namespace {
 
 const char *const MonitorClassInstance = R"(\{4d36e96e-e325-11ce-bfc1-08002be10318}\0001)";
 
-// A monitor's EDID with the given manufacturer ID and product code bytes (8-11).
-QByteArray edid(std::uint8_t id0, std::uint8_t id1, std::uint8_t product0, std::uint8_t product1,
-                const QByteArray &name)
-{
-    return EdidBlock()
-        .set({{8, id0},
-              {9, id1},
-              {10, product0},
-              {11, product1},
-              {16, 12},
-              {17, 20},
-              {18, 1},
-              {19, 3},
-              {20, 0x80},
-              {21, 52},
-              {22, 29},
-              {23, 120}})
-        .descriptor(0, 0xFD, QByteArray::fromHex("384b1e5111000a202020202020"))
-        .descriptor(1, 0xFC, name + '\n')
-        .descriptor(2, 0xFF, "H9XS912345\n")
-        .bytes();
-}
-
-const QByteArray sam04ea = edid(0x4C, 0x2D, 0xEA, 0x04, "SyncMaster");
-const QByteArray sam05ea = edid(0x4C, 0x2D, 0xEA, 0x05, "SyncMaster 2");
-const QByteArray dela0a4 = edid(0x10, 0xAC, 0xA4, 0xA0, "DELL U2412M");
+const QByteArray sam04ea = monitorEdid(0x4C2D, 0x04EA, "SyncMaster");
+const QByteArray sam05ea = monitorEdid(0x4C2D, 0x05EA, "SyncMaster 2");
+const QByteArray dela0a4 = monitorEdid(0x10AC, 0xA0A4, "DELL U2412M");
 
 MonitorDevice monitorDevice(const QByteArray &edidBlock, const char *description)
 {

@@ -37,23 +37,7 @@ Run runProgram(const QStringList &arguments, const QByteArray &input = {},
 // A Samsung monitor with a name, a serial number and range limits.
 QByteArray samsungEdid()
 {
-    return EdidBlock()
-        .set({{8, 0x4C},
-              {9, 0x2D},
-              {10, 0xEA},
-              {11, 0x04},
-              {16, 12},
-              {17, 20},
-              {18, 1},
-              {19, 3},
-              {20, 0x80},
-              {21, 52},
-              {22, 29},
-              {23, 120}})
-        .descriptor(0, 0xFD, QByteArray::fromHex("384b1e5111000a202020202020"))
-        .descriptor(1, 0xFC, "SyncMaster\n  ")
-        .descriptor(2, 0xFF, "H9XS912345\n  ")
-        .bytes();
+    return monitorEdid(0x4C2D, 0x04EA, "SyncMaster");
 }
 
 // The monitor report of `edid` and the empty line after it, as the program prints them.
