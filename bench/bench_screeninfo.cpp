@@ -23,7 +23,7 @@ constexpr int Screens = 4;
 void measureScreenInfo(benchmark::State &state)
 {
     DeviceModel model;
-    QList<TestScreenSpec> specs;
+    QList<TestScreenSetup> setups;
     for (int i = 0; i < Screens; ++i) {
         const std::string name = displayName(i + 1);
         const auto product = std::uint16_t(0x04EA + i);
@@ -31,13 +31,13 @@ void measureScreenInfo(benchmark::State &state)
         std::snprintf(pnpId, sizeof pnpId, "SAM%04X", product);
         model.monitorDevices.push_back(monitorDevice(edidBlock(0x4C2D, product, "SyncMaster")));
         model.outputs.push_back(output(name, {monitor(name, pnpId)}));
-        TestScreenSpec spec;
-        spec.name = QString::fromStdString(name);
-        spec.geometry = QRect(1920 * i, 0, 1920, 1080);
-        specs.append(spec);
+        TestScreenSetup setup;
+        setup.name = QString::fromStdString(name);
+        setup.geometry = QRect(1920 * i, 0, 1920, 1080);
+        setups.append(setup);
     }
     setDeviceModel(model);
-    testscreens::replaceAll(specs);
+    testscreens::replaceAll(setups);
 
     // The first one fills the process-wide database, as the first ScreenInfo of a process
     // does; the loop measures every later one.

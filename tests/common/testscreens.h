@@ -19,7 +19,7 @@
 #include <utility>
 
 // What Qt reports for a test screen.
-struct TestScreenSpec
+struct TestScreenSetup
 {
     QString name;
     QRect geometry = QRect(0, 0, 1920, 1080);
@@ -32,26 +32,26 @@ struct TestScreenSpec
 class TestPlatformScreen : public QPlatformScreen
 {
 public:
-    explicit TestPlatformScreen(TestScreenSpec spec) : m_spec(std::move(spec)) {}
+    explicit TestPlatformScreen(TestScreenSetup setup) : m_setup(std::move(setup)) {}
 
-    QRect geometry() const override { return m_spec.geometry; }
-    void setGeometry(QRect geometry) { m_spec.geometry = geometry; }
-    int depth() const override { return m_spec.depth; }
+    QRect geometry() const override { return m_setup.geometry; }
+    void setGeometry(QRect geometry) { m_setup.geometry = geometry; }
+    int depth() const override { return m_setup.depth; }
     QImage::Format format() const override { return QImage::Format_ARGB32_Premultiplied; }
-    QSizeF physicalSize() const override { return m_spec.physicalSize; }
-    qreal refreshRate() const override { return m_spec.refreshRate; }
-    Qt::ScreenOrientation orientation() const override { return m_spec.orientation; }
-    QString name() const override { return m_spec.name; }
+    QSizeF physicalSize() const override { return m_setup.physicalSize; }
+    qreal refreshRate() const override { return m_setup.refreshRate; }
+    Qt::ScreenOrientation orientation() const override { return m_setup.orientation; }
+    QString name() const override { return m_setup.name; }
 
 private:
-    TestScreenSpec m_spec;
+    TestScreenSetup m_setup;
 };
 
 // Adds a screen and returns its QScreen, which QGuiApplication::screens() now lists (last,
 // unless `primary`).
-inline QScreen *addTestScreen(const TestScreenSpec &spec, bool primary = false)
+inline QScreen *addTestScreen(const TestScreenSetup &setup, bool primary = false)
 {
-    auto *platformScreen = new TestPlatformScreen(spec);
+    auto *platformScreen = new TestPlatformScreen(setup);
     QWindowSystemInterface::handleScreenAdded(platformScreen, primary);
     return platformScreen->screen();
 }
@@ -59,10 +59,10 @@ inline QScreen *addTestScreen(const TestScreenSpec &spec, bool primary = false)
 inline QScreen *addTestScreen(const QString &name, const QRect &geometry = QRect(0, 0, 1920, 1080),
                               bool primary = false)
 {
-    TestScreenSpec spec;
-    spec.name = name;
-    spec.geometry = geometry;
-    return addTestScreen(spec, primary);
+    TestScreenSetup setup;
+    setup.name = name;
+    setup.geometry = geometry;
+    return addTestScreen(setup, primary);
 }
 
 // Takes a screen away again, as a platform plug-in does when a monitor goes; Qt deletes it
@@ -74,9 +74,9 @@ inline void removeTestScreen(QScreen *screen)
 
 namespace testscreens {
 
-inline QScreen *add(const TestScreenSpec &spec)
+inline QScreen *add(const TestScreenSetup &setup)
 {
-    return addTestScreen(spec);
+    return addTestScreen(setup);
 }
 
 inline void remove(QScreen *screen)
@@ -102,12 +102,12 @@ inline void removeAll()
 }
 
 // The application's screens are exactly these, in this order.
-inline QList<QScreen *> replaceAll(const QList<TestScreenSpec> &specs)
+inline QList<QScreen *> replaceAll(const QList<TestScreenSetup> &setups)
 {
     removeAll();
     QList<QScreen *> screens;
-    for (const TestScreenSpec &spec : specs)
-        screens.append(add(spec));
+    for (const TestScreenSetup &setup : setups)
+        screens.append(add(setup));
     return screens;
 }
 

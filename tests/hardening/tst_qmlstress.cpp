@@ -114,9 +114,9 @@ int aliveCount(const QList<QPointer<QObject>> &objects)
     return alive;
 }
 
-TestScreenSpec spec(const QString &name, const QRect &geometry)
+TestScreenSetup setup(const QString &name, const QRect &geometry)
 {
-    TestScreenSpec result;
+    TestScreenSetup result;
     result.name = name;
     result.geometry = geometry;
     return result;
@@ -141,7 +141,7 @@ private slots:
 void TestQmlStress::enginesCreatedAndDestroyed()
 {
     testscreens::replaceAll(
-        {spec("DP-1", {0, 0, 1920, 1080}), spec("DP-2", {1920, 0, 1280, 1024})});
+        {setup("DP-1", {0, 0, 1920, 1080}), setup("DP-2", {1920, 0, 1280, 1024})});
     QString first;
     for (int round = 0; round < 40; ++round) {
         QList<QPointer<QObject>> screens;
@@ -166,13 +166,13 @@ void TestQmlStress::screensAddedAndRemoved()
         QList<QScreen *> added = testscreens::replaceAll({});
         for (int i = 0; i <= round % 4; ++i)
             added.append(testscreens::add(
-                spec(QStringLiteral("HDMI-A-%1").arg(i + 1), {1920 * i, 0, 1920, 1080})));
+                setup(QStringLiteral("HDMI-A-%1").arg(i + 1), {1920 * i, 0, 1920, 1080})));
         Probe before;
         QVERIFY(before.isValid());
         QCOMPARE(before.screens().size(), added.size());
 
         testscreens::remove(added.takeFirst());
-        testscreens::add(spec(QStringLiteral("DP-9"), {0, 1080, 800, 600}));
+        testscreens::add(setup(QStringLiteral("DP-9"), {0, 1080, 800, 600}));
         Probe after;
         QVERIFY(after.isValid());
         QVERIFY(!before.call("readAll").toString().isEmpty());
@@ -189,8 +189,9 @@ void TestQmlStress::screensAddedAndRemoved()
 // ownership: the Screens live until their engine goes, and then all of them go once.
 void TestQmlStress::listClearedAndRefilled()
 {
-    testscreens::replaceAll({spec("DP-1", {0, 0, 1920, 1080}), spec("DP-2", {1920, 0, 1280, 1024}),
-                             spec("DP-3", {3200, 0, 1024, 768})});
+    testscreens::replaceAll({setup("DP-1", {0, 0, 1920, 1080}),
+                             setup("DP-2", {1920, 0, 1280, 1024}),
+                             setup("DP-3", {3200, 0, 1024, 768})});
     for (int round = 0; round < 20; ++round) {
         QList<QPointer<QObject>> screens;
         {
@@ -219,7 +220,7 @@ void TestQmlStress::listClearedAndRefilled()
 void TestQmlStress::foreignScreens()
 {
     testscreens::replaceAll(
-        {spec("DP-1", {0, 0, 1920, 1080}), spec("DP-2", {1920, 0, 1280, 1024})});
+        {setup("DP-1", {0, 0, 1920, 1080}), setup("DP-2", {1920, 0, 1280, 1024})});
     for (int round = 0; round < 20; ++round) {
         auto owner = std::make_unique<Probe>();
         auto borrower = std::make_unique<Probe>();

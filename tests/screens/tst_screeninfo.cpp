@@ -12,7 +12,7 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(QList<TestScreenSpec>)
+Q_DECLARE_METATYPE(QList<TestScreenSetup>)
 
 namespace {
 
@@ -38,9 +38,9 @@ int compositorCalls()
     return tessellon::standin::callCounts().compositionTimingInfo;
 }
 
-TestScreenSpec spec(const char *name, QRect geometry)
+TestScreenSetup setup(const char *name, QRect geometry)
 {
-    TestScreenSpec screen;
+    TestScreenSetup screen;
     screen.name = QString::fromLatin1(name);
     screen.geometry = geometry;
     return screen;
@@ -94,7 +94,7 @@ void tst_ScreenInfo::cleanupTestCase()
 void tst_ScreenInfo::init()
 {
     tessellon::standin::resetCompositor();
-    m_screens = testscreens::replaceAll({spec("DP-1", {0, 0, 1920, 1080})});
+    m_screens = testscreens::replaceAll({setup("DP-1", {0, 0, 1920, 1080})});
 }
 
 void tst_ScreenInfo::cleanup()
@@ -105,29 +105,29 @@ void tst_ScreenInfo::cleanup()
 
 void tst_ScreenInfo::geometries_data()
 {
-    QTest::addColumn<QList<TestScreenSpec>>("screens");
+    QTest::addColumn<QList<TestScreenSetup>>("screens");
     QTest::addColumn<QRect>("desktopRect");
 
-    QTest::newRow("one screen") << QList<TestScreenSpec>{spec("DP-1", {0, 0, 1920, 1080})}
+    QTest::newRow("one screen") << QList<TestScreenSetup>{setup("DP-1", {0, 0, 1920, 1080})}
                                 << QRect(0, 0, 1920, 1080);
     QTest::newRow("second screen to the right, corner left uncovered")
-        << QList<TestScreenSpec>{spec("DP-1", {0, 0, 1920, 1080}),
-                                 spec("DP-2", {1920, 0, 1280, 1024})}
+        << QList<TestScreenSetup>{setup("DP-1", {0, 0, 1920, 1080}),
+                                  setup("DP-2", {1920, 0, 1280, 1024})}
         << QRect(0, 0, 3200, 1080);
     QTest::newRow("first screen left of the origin")
-        << QList<TestScreenSpec>{spec("DP-1", {-1280, 0, 1280, 1024}),
-                                 spec("DP-2", {0, 0, 1920, 1080})}
+        << QList<TestScreenSetup>{setup("DP-1", {-1280, 0, 1280, 1024}),
+                                  setup("DP-2", {0, 0, 1920, 1080})}
         << QRect(-1280, 0, 3200, 1080);
     QTest::newRow("three screens")
-        << QList<TestScreenSpec>{spec("HDMI-A-1", {2560, 180, 1920, 1080}),
-                                 spec("DP-1", {0, 0, 2560, 1440}),
-                                 spec("DVI-D-1", {-1200, -240, 1200, 1920})}
+        << QList<TestScreenSetup>{setup("HDMI-A-1", {2560, 180, 1920, 1080}),
+                                  setup("DP-1", {0, 0, 2560, 1440}),
+                                  setup("DVI-D-1", {-1200, -240, 1200, 1920})}
         << QRect(-1200, -240, 5680, 1920);
 }
 
 void tst_ScreenInfo::geometries()
 {
-    QFETCH(QList<TestScreenSpec>, screens);
+    QFETCH(QList<TestScreenSetup>, screens);
     QFETCH(QRect, desktopRect);
     m_screens = testscreens::replaceAll(screens);
 
@@ -187,7 +187,7 @@ void tst_ScreenInfo::refreshRate()
 
 void tst_ScreenInfo::refreshRateOfPrimaryScreen()
 {
-    TestScreenSpec primary = spec("DP-1", {0, 0, 1920, 1080});
+    TestScreenSetup primary = setup("DP-1", {0, 0, 1920, 1080});
     primary.refreshRate = 59.94;
     m_screens = testscreens::replaceAll({primary});
 
@@ -234,7 +234,7 @@ void tst_ScreenInfo::refreshRateFailureWithCriticalDisabled()
 
 void tst_ScreenInfo::screenPassesOnQScreen()
 {
-    TestScreenSpec portrait = spec("DP-2", {1920, 0, 1200, 1920});
+    TestScreenSetup portrait = setup("DP-2", {1920, 0, 1200, 1920});
     portrait.physicalSize = {323.0, 518.0};
     portrait.refreshRate = 75.0;
     portrait.depth = 30;
@@ -264,7 +264,7 @@ void tst_ScreenInfo::screenPassesOnQScreen()
 
 void tst_ScreenInfo::screenOutlivesQScreen()
 {
-    m_screens.append(testscreens::add(spec("HDMI-A-1", {1920, 0, 1280, 1024})));
+    m_screens.append(testscreens::add(setup("HDMI-A-1", {1920, 0, 1280, 1024})));
     ScreenInfo info;
     QQmlListProperty<Screen> list = info.screens();
     const Screen *screen = list.at(&list, 1);
