@@ -60,14 +60,21 @@ inline RegistryValue value(const std::string &name, const QByteArray &data = {},
     return RegistryValue{name, bytesOf(data), error};
 }
 
+// A present monitor whose hardware key holds `values`, in this order.
+inline MonitorDevice monitorDevice(std::vector<RegistryValue> values,
+                                   const std::string &description = "Generic PnP Monitor")
+{
+    MonitorDevice device;
+    device.values = std::move(values);
+    device.description = description;
+    return device;
+}
+
 // A present monitor whose hardware key holds just its "EDID" value.
 inline MonitorDevice monitorDevice(const QByteArray &edid,
                                    const std::string &description = "Generic PnP Monitor")
 {
-    MonitorDevice device;
-    device.values = {value("EDID", edid)};
-    device.description = description;
-    return device;
+    return monitorDevice(std::vector<RegistryValue>{value("EDID", edid)}, description);
 }
 
 inline std::string monitorDeviceId(const std::string &pnpId, int instance = 0)

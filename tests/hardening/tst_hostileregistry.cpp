@@ -2,9 +2,8 @@
 // broken driver or a damaged registry can: it must end, store only what it decoded exactly as
 // the registry named and sized it, and go on with the next monitor.
 
-#include "edidblock.h"
 #include "edidcollection.h"
-#include "standin/devicemodel.h"
+#include "testdevicemodel.h"
 
 #include <QtTest>
 
@@ -16,35 +15,17 @@ using namespace tessellon::standin;
 
 namespace {
 
-std::vector<std::uint8_t> edidOf(const QByteArray &block)
-{
-    return {block.begin(), block.end()};
-}
+using testmodel::monitorDevice;
 
-// SAM04EA, and one of another product code (SAM0001), each with a name.
-std::vector<std::uint8_t> samsungEdid()
-{
-    return edidOf(EdidBlock().set({{8, 0x4C}, {9, 0x2D}, {10, 0xEA}, {11, 0x04}}).bytes());
-}
-
-std::vector<std::uint8_t> otherEdid()
-{
-    return edidOf(EdidBlock().set({{8, 0x4C}, {9, 0x2D}, {10, 0x01}, {11, 0x00}}).bytes());
-}
-
-MonitorDevice device(std::vector<RegistryValue> values,
-                     const std::string &description = "Generic PnP Monitor")
-{
-    MonitorDevice result;
-    result.values = std::move(values);
-    result.description = description;
-    return result;
-}
+// SAM04EA, and one of another product code (SAM0001).
+const std::vector<std::uint8_t> samsungEdid = testmodel::bytesOf(testmodel::samsungEdid());
+const std::vector<std::uint8_t> otherEdid =
+    testmodel::bytesOf(testmodel::edidBlock(0x4C2D, 0x0001));
 
 // A well-formed monitor after the hostile one, to show that the run goes on.
 MonitorDevice goodDevice()
 {
-    return device({{"EDID", otherEdid()}});
+    return monitorDevice({{"EDID", otherEdid}});
 }
 
 } // namespace
@@ -76,9 +57,9 @@ void TestHostileRegistry::hostileKeys_data()
 
     // A key that answers ERROR_MORE_DATA for every index, past its last value too, once held
     // the value search for ever.
-    MonitorDevice moreDataForEver = device({{"EDID", samsungEdid()}});
+    MonitorDevice moreDataForEver = monitorDevice({{"EDID", samsungEdid}});
     moreDataForEver.enumError = ERROR_MORE_DATA;
-    MonitorDevice deniedForEver = device({{"EDID", samsungEdid()}});
+    MonitorDevice deniedForEver = monitorDevice({{"EDID", samsungEdid}});
     deniedForEver.enumError = ERROR_ACCESS_DENIED;
 
     QTest::newRow("ERROR_MORE_DATA at every index")
@@ -86,15 +67,16 @@ void TestHostileRegistry::hostileKeys_data()
     QTest::newRow("ERROR_ACCESS_DENIED at every index")
         << model(deniedForEver) << QStringList{"SAM0001"};
     QTest::newRow("name longer than the name buffer, then EDID")
-        << model(device({{std::string(1100, 'N'), {1, 2, 3}}, {"EDID", samsungEdid()}}))
+        << model(monitorDevice({{std::string(1100, 'N'), {1, 2, 3}}, {"EDID", samsungEdid}}))
         << QStringList{"SAM0001", "SAM04EA"};
     // Registry value names are counted strings: one may hold a NUL, and then it is not "EDID".
     QTest::newRow("EDID, a NUL and more in one name")
-        << model(device({{std::string("EDID\0x", 6), samsungEdid()}})) << QStringList{"SAM0001"};
+        << model(monitorDevice({{std::string("EDID\0x", 6), samsungEdid}}))
+        << QStringList{"SAM0001"};
     QTest::newRow("EDID value without data")
-        << model(device({{"EDID", {}}})) << QStringList{"SAM0001"};
+        << model(monitorDevice({{"EDID", {}}})) << QStringList{"SAM0001"};
     QTest::newRow("EDID value of one byte")
-        << model(device({{"EDID", {0x00}}})) << QStringList{"SAM0001"};
+        << model(monitorDevice({{"EDID", {0x00}}})) << QStringList{"SAM0001"};
 }
 
 void TestHostileRegistry::hostileKeys()
@@ -119,7 +101,7 @@ void TestHostileRegistry::hostileKeys()
 void TestHostileRegistry::longDescriptionIsDropped()
 {
     DeviceModel model;
-    model.monitorDevices = {device({{"EDID", samsungEdid()}}, std::string(1100, 'L'))};
+    model.monitorDevices = {monitorDevice({{"EDID", samsungEdid}}, std::string(1100, 'L'))};
     setDeviceModel(model);
 
     MonitorDatabase database;
