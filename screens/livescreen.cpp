@@ -1,6 +1,6 @@
 #include "livescreen.h"
 
-#include "recordtext.h"
+#include "qmltext.h"
 #include "screenidentification.h"
 
 #include <QScreen>
@@ -41,8 +41,7 @@ void LiveScreen::identify(std::uint64_t screensChange)
         return;
     const tessellon::MonitorRecord &record =
         tessellon::identifyCurrentMonitor(m_screen, screensChange);
-    setMonitor(tessellon::recordText(record.modelName),
-               tessellon::recordText(record.manufacturerName));
+    setMonitor(tessellon::qmlText(record.modelName), tessellon::qmlText(record.manufacturerName));
 }
 
 void LiveScreen::leave()

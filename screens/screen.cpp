@@ -1,6 +1,6 @@
 #include "screen.h"
 
-#include "recordtext.h"
+#include "qmltext.h"
 #include "screenidentification.h"
 
 #include <QScreen>
@@ -8,8 +8,8 @@
 Screen::Screen(QScreen *screen, int index) : QObject(nullptr), m_screen(screen), m_index(index)
 {
     const tessellon::MonitorRecord &record = tessellon::identifyMonitor(screen);
-    m_model = tessellon::recordText(record.modelName);
-    m_manufacturer = tessellon::recordText(record.manufacturerName);
+    m_model = tessellon::qmlText(record.modelName);
+    m_manufacturer = tessellon::qmlText(record.manufacturerName);
 }
 
 int Screen::depth() const

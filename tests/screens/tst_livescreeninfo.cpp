@@ -110,9 +110,9 @@ const QByteArray &dellEdid() // DELA0C4
     return block;
 }
 
-const QByteArray &acerEdid() // ACR0001
+const QByteArray &acerEdid() // ACR0001, its name padded as some monitors send it
 {
-    static const QByteArray block = edidBlock(0x0472, 0x0001, "Acer AL1916");
+    static const QByteArray block = edidBlock(0x0472, 0x0001, "  Acer AL1916");
     return block;
 }
 
