@@ -23,10 +23,11 @@ LiveScreenInfo::LiveScreenInfo() : QObject(nullptr)
 {
     // Counting first, so that the count has taken in a change when followScreens() runs.
     tessellon::screenListChanges();
-    if (qGuiApp) {
-        connect(qGuiApp, &QGuiApplication::screenAdded, this, &LiveScreenInfo::followScreens);
-        connect(qGuiApp, &QGuiApplication::screenRemoved, this, &LiveScreenInfo::followScreens);
-        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
+    // An engine may run under a mere QCoreApplication, which has no screens to follow.
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::screenAdded, this, &LiveScreenInfo::followScreens);
+        connect(application, &QGuiApplication::screenRemoved, this, &LiveScreenInfo::followScreens);
+        connect(application, &QGuiApplication::primaryScreenChanged, this,
                 &LiveScreenInfo::followScreens);
     }
     takeScreens();

@@ -10,12 +10,13 @@ std::uint64_t screenListChanges()
 {
     static std::uint64_t changes = 0;
     static QPointer<QGuiApplication> counting;
-    if (qGuiApp && counting != qGuiApp) {
-        counting = qGuiApp;
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (application && counting != application) {
+        counting = application;
         const auto count = [] { ++changes; };
-        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp, count);
-        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, qGuiApp, count);
-        QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, qGuiApp, count);
+        QObject::connect(application, &QGuiApplication::screenAdded, application, count);
+        QObject::connect(application, &QGuiApplication::screenRemoved, application, count);
+        QObject::connect(application, &QGuiApplication::primaryScreenChanged, application, count);
     }
     return changes;
 }
