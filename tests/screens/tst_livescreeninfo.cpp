@@ -86,11 +86,6 @@ LiveScreen *screenAt(LiveScreenInfo &info, int index)
     return list.at(&list, index);
 }
 
-QByteArray samsungModel()
-{
-    return "SyncMaster";
-}
-
 // Monitor devices of these EDID blocks, and outputs named like the test screens with the
 // monitors of these PnP IDs.
 DeviceModel machine(const QList<QByteArray> &edids,
@@ -331,7 +326,7 @@ void tst_LiveScreenInfo::leftScreenReadsEmptyAndLivesOn()
     {
         LiveScreenInfo info;
         left = screenAt(info, 2);
-        QCOMPARE(left->model(), QString::fromLatin1(samsungModel()));
+        QCOMPARE(left->model(), QStringLiteral("SyncMaster"));
         SignalLog log(left);
 
         testscreens::remove(m_screens.takeLast());
