@@ -1,5 +1,8 @@
 #include "devicemodel.h"
 
+#include "randrnaming.h"
+#include "randroutputs.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -20,6 +23,15 @@ std::string drmRoot()
 
 } // namespace
 
+DeviceModel readSystemDeviceModel(const std::string &root)
+{
+    DeviceModel model = readDrmSysfs(root);
+    const char *display = std::getenv("DISPLAY");
+    if (display && *display)
+        nameOutputsAfterRandr(model, readRandrOutputs(display));
+    return model;
+}
+
 void setDeviceModel(DeviceModel model)
 {
     const std::lock_guard lock(modelMutex);
@@ -39,7 +51,7 @@ DeviceModel deviceModel()
         if (modelSet)
             return *modelSet;
     }
-    return readDrmSysfs(drmRoot());
+    return readSystemDeviceModel(drmRoot());
 }
 
 CallCounts &callCounts()
