@@ -48,6 +48,10 @@ void printHelp()
         << "Without options, runs the monitor identification once and prints every display\n"
            "device, whether the monitor records could be loaded from the device registry,\n"
            "every monitor record and three fixed look-ups with their verdicts.\n\n"
+           "Device names: on Windows the window system's (\\\\.\\DISPLAY1). Elsewhere each\n"
+           "DRM connector is a display device named as DRM and Wayland name it (HDMI-A-1);\n"
+           "when DISPLAY names an X server, a connector whose EDID equals that of exactly\n"
+           "one RandR output takes that output's name instead (HDMI-1), as X11 names it.\n\n"
            "  --drm-root DIR  take display devices and EDID blocks from the DRM sysfs tree at\n"
            "                  DIR instead of /sys/class/drm (ignored on Windows)\n"
            "  --edid FILE...  print the monitor report of each EDID file, each followed by an\n"
@@ -164,7 +168,7 @@ bool useDrmRoot(const std::string &root)
         reportFileError(root, "not a directory");
         return false;
     }
-    tessellon::standin::setDeviceModel(tessellon::standin::readDrmSysfs(root));
+    tessellon::standin::setDeviceModel(tessellon::standin::readSystemDeviceModel(root));
     return true;
 #endif
 }
