@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -17,6 +18,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -246,10 +249,44 @@ xcb_connection_t *setUp(const XcbLibrary &xcb, UniqueFd server, Authorization au
 
 } // namespace
 
+// xcb writes to its socket without MSG_NOSIGNAL, and writing to a connection that the server
+// has closed raises SIGPIPE, which ends the process unless the application handles it. Blocked
+// on this thread while the connection lives; one raised meanwhile is taken off again.
+class XServerConnection::PipeSignalBlock
+{
+public:
+    PipeSignalBlock()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_previous);
+        sigset_t pending;
+        m_wasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    }
+
+    ~PipeSignalBlock()
+    {
+        if (!m_wasPending) {
+            const timespec now = {};
+            sigtimedwait(&m_pipe, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+
+    PipeSignalBlock(const PipeSignalBlock &) = delete;
+    PipeSignalBlock &operator=(const PipeSignalBlock &) = delete;
+
+private:
+    sigset_t m_pipe;
+    sigset_t m_previous;
+    bool m_wasPending;
+};
+
 std::unique_ptr<XServerConnection> XServerConnection::open(const XcbLibrary &xcb,
                                                            const std::string &display,
                                                            Clock::time_point deadline)
 {
+    auto signalBlock = std::make_unique<PipeSignalBlock>();
     char *host = nullptr;
     int number = 0;
     int screen = 0;
@@ -268,12 +305,15 @@ std::unique_ptr<XServerConnection> XServerConnection::open(const XcbLibrary &xcb
         setUp(xcb, std::move(server), std::move(authorization), deadline);
     if (!connection)
         return nullptr;
-    return std::unique_ptr<XServerConnection>(new XServerConnection(xcb, connection, fd, deadline));
+    return std::unique_ptr<XServerConnection>(
+        new XServerConnection(std::move(signalBlock), xcb, connection, fd, deadline));
 }
 
-XServerConnection::XServerConnection(const XcbLibrary &xcb, xcb_connection_t *connection, int fd,
+XServerConnection::XServerConnection(std::unique_ptr<PipeSignalBlock> signalBlock,
+                                     const XcbLibrary &xcb, xcb_connection_t *connection, int fd,
                                      Clock::time_point deadline)
-    : m_xcb(xcb), m_connection(connection), m_fd(fd), m_deadline(deadline)
+    : m_signalBlock(std::move(signalBlock)), m_xcb(xcb), m_connection(connection), m_fd(fd),
+      m_deadline(deadline)
 {}
 
 XServerConnection::~XServerConnection()

@@ -5,7 +5,8 @@
 // server takes, which may be forever (a server that accepts and never answers, a host that
 // drops packets), and xcb's requests wait for their replies just as long. Here the socket is
 // connected without blocking, the handshake runs under a watchdog, and replies are collected
-// with xcb_poll_for_reply() and poll(), each wait bounded by the deadline.
+// with xcb_poll_for_reply() and poll(), each wait bounded by the deadline. While a connection
+// exists, SIGPIPE is blocked on the thread that made it.
 
 #include "xcblibrary.h"
 
@@ -48,10 +49,13 @@ public:
     }
 
 private:
-    XServerConnection(const XcbLibrary &xcb, xcb_connection_t *connection, int fd,
-                      Clock::time_point deadline);
+    class PipeSignalBlock;
+
+    XServerConnection(std::unique_ptr<PipeSignalBlock> signalBlock, const XcbLibrary &xcb,
+                      xcb_connection_t *connection, int fd, Clock::time_point deadline);
     void *awaitReply(unsigned int sequence);
 
+    std::unique_ptr<PipeSignalBlock> m_signalBlock; // outlives the connection
     const XcbLibrary &m_xcb;
     xcb_connection_t *m_connection;
     int m_fd;

@@ -33,6 +33,7 @@ enum class Behaviour
     ClosesAtOnce, // accepts and hangs up
     StopsMidway,  // accepts, reads the request, sends part of a successful answer
     Refuses,      // answers "Failed", as a server that wants another cookie does
+    StopsReading, // sets the connection up, then reads no more: writing to it fails
 };
 
 // A fake X server on a display of its own: display N's abstract Unix socket (or TCP port
@@ -111,14 +112,29 @@ private:
             char request[12];
             if (::recv(fd, request, sizeof request, MSG_WAITALL) != sizeof request)
                 continue;
-            // Little-endian, as the client on this machine speaks: status, reason length,
-            // protocol 11.0, then the length of what follows in units of four bytes.
-            const QByteArray answer =
-                m_behaviour == Behaviour::Refuses
-                    ? QByteArray("\x00\x04\x0b\x00\x00\x00\x01\x00No!!", 12)
-                    : QByteArray("\x01\x00\x0b\x00\x00\x00\x40\x00partial", 15);
+            const QByteArray answer = answerFor(m_behaviour);
             ::send(fd, answer.constData(), std::size_t(answer.size()), MSG_NOSIGNAL);
+            if (m_behaviour == Behaviour::StopsReading)
+                ::shutdown(fd, SHUT_RD);
         }
+    }
+
+    // Little-endian, as the client on this machine speaks: status, reason length (for a
+    // refusal), protocol 11.0, then the length of what follows in units of four bytes.
+    static QByteArray answerFor(Behaviour behaviour)
+    {
+        if (behaviour == Behaviour::Refuses)
+            return QByteArray("\x00\x04\x0b\x00\x00\x00\x01\x00No!!", 12);
+        if (behaviour == Behaviour::StopsMidway)
+            return QByteArray("\x01\x00\x0b\x00\x00\x00\x40\x00partial", 15);
+        // A whole set-up with no screens: release, resource ID base and mask, motion buffer,
+        // vendor length 4, request length, no roots or formats, byte and bit order,
+        // scanline unit and pad, keycodes 8 to 255, four bytes of padding, the vendor.
+        return QByteArray("\x01\x00\x0b\x00\x00\x00\x09\x00"
+                          "\x00\x00\x00\x00\x00\x00\x20\x00\xff\xff\x1f\x00\x00\x00\x00\x00"
+                          "\x04\x00\xff\xff\x00\x00\x00\x00\x20\x20\x08\xff\x00\x00\x00\x00"
+                          "fake",
+                          44);
     }
 
     Behaviour m_behaviour;
@@ -164,6 +180,7 @@ void TestRandrOutputs::identificationGoesOn_data()
     QTest::newRow("hangs up at once") << Behaviour::ClosesAtOnce << QByteArray();
     QTest::newRow("stops in the middle of its answer") << Behaviour::StopsMidway << QByteArray();
     QTest::newRow("refuses the client") << Behaviour::Refuses << QByteArray();
+    QTest::newRow("stops reading after the set-up") << Behaviour::StopsReading << QByteArray();
     QTest::newRow("not a display name") << Behaviour::Absent << QByteArray("no display");
     QTest::newRow("host name, not looked up") << Behaviour::Absent << QByteArray("x.invalid:0");
 }
