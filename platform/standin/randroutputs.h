@@ -18,7 +18,8 @@ inline constexpr std::chrono::milliseconds XServerTimeLimit{500};
 // The outputs of every screen of the X server that `display` names (as $DISPLAY gives it), in
 // the server's order, each with the bytes of its "EDID" property (type INTEGER, format 8;
 // empty when it has none). Empty when libxcb can't be loaded, the server can't be reached, has
-// no RandR 1.3 or later, or doesn't answer everything within XServerTimeLimit.
+// no RandR 1.3 or later, knows no "EDID" atom (so no output has an EDID), or doesn't answer
+// everything within XServerTimeLimit.
 std::vector<RandrOutput> readRandrOutputs(const std::string &display);
 
 } // namespace tessellon::standin
