@@ -15,13 +15,13 @@ namespace {
 std::mutex modelMutex;
 std::optional<DeviceModel> modelSet; // guarded by modelMutex
 
-std::string drmRoot()
+} // namespace
+
+std::string drmSysfsRoot()
 {
     const char *root = std::getenv("TESSELLON_DRM_ROOT");
-    return root && *root ? root : "/sys/class/drm";
+    return root && *root ? root : DefaultDrmSysfsRoot;
 }
-
-} // namespace
 
 DeviceModel readSystemDeviceModel(const std::string &root)
 {
@@ -51,7 +51,7 @@ DeviceModel deviceModel()
         if (modelSet)
             return *modelSet;
     }
-    return readSystemDeviceModel(drmRoot());
+    return readSystemDeviceModel(drmSysfsRoot());
 }
 
 CallCounts &callCounts()
