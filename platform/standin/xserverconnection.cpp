@@ -102,8 +102,8 @@ UniqueFd connectedSocket(const sockaddr *address, socklen_t length, Clock::time_
     return fd;
 }
 
-// The display's Unix socket: in the abstract namespace, where servers on Linux listen first,
-// then in the file system.
+// The display's Unix socket: in the abstract namespace, where X servers on Linux listen
+// besides the file system, then in the file system, as libxcb tries them.
 UniqueFd localSocket(int display, Clock::time_point deadline)
 {
     const std::string path = XSocketBase + std::to_string(display);
@@ -125,6 +125,8 @@ UniqueFd localSocket(int display, Clock::time_point deadline)
 // TCP to a numeric address ("127.0.0.1", "::1", "[::1]") or to localhost.
 UniqueFd tcpSocket(std::string host, int display, Clock::time_point deadline)
 {
+    if (display < 0 || display > 65535 - XTcpPort)
+        return UniqueFd();
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
     const std::vector<std::string> addresses = host == "localhost"
@@ -207,8 +209,8 @@ Authorization authorizationFor(const XcbLibrary &xcb, int fd, int display)
     return authorization;
 }
 
-// Has xcb set up the connection on `server`, which xcb_connect_to_fd() does waiting without a
-// bound for the server's answer. A watchdog thread shuts the socket down at the deadline,
+// The connection on `server`, set up by xcb_connect_to_fd(), which waits without a bound for
+// the server's answer. A watchdog thread shuts the socket down at the deadline,
 // which ends xcb's wait with a failed connection; it works on a descriptor of its own, so that
 // it never touches a number that xcb has closed and the system handed out again.
 xcb_connection_t *setUp(const XcbLibrary &xcb, UniqueFd server, Authorization authorization,
