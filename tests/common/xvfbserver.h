@@ -20,11 +20,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 class XvfbServer
 {
@@ -48,18 +46,23 @@ public:
         const char *argv[] = {program.constData(), "-displayfd", "3",           "-noreset",
                               "-nolisten",         "tcp",        "-auth",       auth.constData(),
                               "-screen",           "0",          "1024x768x24", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, log.constData(), O_WRONLY | O_CREAT, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const int spawned = posix_spawn(&m_pid, program.constData(), &actions, nullptr,
-                                        const_cast<char **>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const int logFd = ::open(log.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const pid_t parent = ::getpid();
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Only async-signal-safe calls between fork and exec. Xvfb ends with the test,
+            // also when the test crashes.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            // Descriptor 3 last: it may be the log's. dup2() onto itself keeps close-on-exec.
+            if (::getppid() != parent || ::dup2(logFd, 1) < 0 || ::dup2(logFd, 2) < 0 ||
+                (ready[1] == 3 ? ::fcntl(3, F_SETFD, 0) : ::dup2(ready[1], 3)) < 0)
+                ::_exit(127);
+            ::execv(program.constData(), const_cast<char **>(argv));
+            ::_exit(127);
+        }
+        ::close(logFd);
         ::close(ready[1]);
-        if (spawned != 0)
-            m_pid = -1;
-        else
+        if (m_pid > 0)
             m_display = readDisplayNumber(ready[0]);
         ::close(ready[0]);
     }
