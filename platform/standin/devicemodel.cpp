@@ -1,5 +1,8 @@
 #include "devicemodel.h"
 
+#include "randrnaming.h"
+#include "randroutputs.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -18,6 +21,15 @@ std::string drmSysfsRoot()
 {
     const char *root = std::getenv("TESSELLON_DRM_ROOT");
     return root && *root ? root : DefaultDrmSysfsRoot;
+}
+
+DeviceModel readSystemDeviceModel(const std::string &root)
+{
+    DeviceModel model = readDrmSysfs(root);
+    const char *display = std::getenv("DISPLAY");
+    if (display && *display)
+        nameOutputsAfterRandr(model, readRandrOutputs(display));
+    return model;
 }
 
 void setDeviceModel(DeviceModel model)
@@ -39,7 +51,7 @@ DeviceModel deviceModel()
         if (modelSet)
             return *modelSet;
     }
-    return readDrmSysfs(drmSysfsRoot());
+    return readSystemDeviceModel(drmSysfsRoot());
 }
 
 CallCounts &callCounts()

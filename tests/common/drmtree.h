@@ -1,8 +1,9 @@
 #pragma once
 
-// A DRM sysfs tree in a temporary folder, as the Win32 stand-in reads it (TESSELLON_DRM_ROOT),
-// for tests that plug monitors in, swap and unplug them between steps. The stand-in reads the
-// tree afresh on every enumeration, so a change shows at once.
+// DRM sysfs trees that tests build in a temporary folder, laid out as the kernel lays out
+// /sys/class/drm. The stand-in reads the tree afresh on every enumeration, so tests that plug
+// monitors in, swap and unplug them between steps (TESSELLON_DRM_ROOT naming the tree) see a
+// change at once.
 
 #include "edidblock.h"
 
@@ -11,20 +12,49 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdint>
+#include <string>
 
+// A DRM sysfs tree in a temporary folder.
 class DrmTree
 {
 public:
     bool isValid() const { return m_dir.isValid(); }
     QString root() const { return m_dir.path(); }
+    std::string rootPath() const { return m_dir.path().toStdString(); }
+
+    // A card whose device/driver link names `driver`, as the kernel lays it out.
+    void card(const QString &card, const QString &driver)
+    {
+        QVERIFY(QDir(root()).mkpath(card + "/device"));
+        QVERIFY(QDir(root()).mkpath("bus/pci/drivers/" + driver));
+        QVERIFY(
+            QFile::link("../../bus/pci/drivers/" + driver, root() + '/' + card + "/device/driver"));
+    }
+
+    void connector(const QString &entry, const QByteArray &status, const QByteArray &enabled,
+                   const QByteArray &edid = {})
+    {
+        QVERIFY(QDir(root()).mkpath(entry));
+        write(entry + "/status", status + '\n');
+        write(entry + "/enabled", enabled + '\n');
+        write(entry + "/edid", edid);
+    }
+
+    void write(const QString &path, const QByteArray &bytes) { QVERIFY(writeFile(path, bytes)); }
+
+    QString path(const QString &relative) const { return root() + '/' + relative; }
+
+    // The steps of a machine whose monitors come and go, on connectors of card0. These say
+    // whether they succeeded rather than fail a test, so that code outside a test function
+    // (a helper that QML calls) can use them too.
 
     // card0-`connector`, enabled and connected to a monitor with this EDID block.
     bool plug(const QString &connector, const QByteArray &edid)
     {
-        return QDir(root()).mkpath(entry(connector)) && write(connector, "status", "connected\n") &&
-               write(connector, "enabled", "enabled\n") && write(connector, "edid", edid);
+        return setConnector(connector, "connected\n", "enabled\n", edid);
     }
 
     // The same with a monitor of this manufacturer ID (EDID bytes 8-9), product code and name.
@@ -37,22 +67,26 @@ public:
     // The connector stays, without a monitor.
     bool unplug(const QString &connector)
     {
-        return QDir(root()).mkpath(entry(connector)) &&
-               write(connector, "status", "disconnected\n") &&
-               write(connector, "enabled", "disabled\n") && write(connector, "edid", {});
+        return setConnector(connector, "disconnected\n", "disabled\n", {});
     }
 
     // No connector at all.
     bool clear() { return QDir(root()).removeRecursively() && QDir().mkpath(root()); }
 
 private:
-    static QString entry(const QString &connector) { return QStringLiteral("card0-") + connector; }
-
-    bool write(const QString &connector, const char *attribute, const QByteArray &bytes)
+    bool writeFile(const QString &relative, const QByteArray &bytes)
     {
-        QFile file(root() + '/' + entry(connector) + '/' + QLatin1String(attribute));
+        QFile file(path(relative));
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                file.write(bytes) == bytes.size();
+    }
+
+    bool setConnector(const QString &connector, const QByteArray &status, const QByteArray &enabled,
+                      const QByteArray &edid)
+    {
+        const QString entry = QStringLiteral("card0-") + connector;
+        return QDir(root()).mkpath(entry) && writeFile(entry + "/status", status) &&
+               writeFile(entry + "/enabled", enabled) && writeFile(entry + "/edid", edid);
     }
 
     QTemporaryDir m_dir;
