@@ -53,7 +53,13 @@ constexpr Member members[] = {
     {"version", Kind::Integer, {}, QT_VERSION},
 };
 
-constexpr std::string_view marker = "QTMETADATA  ";
+// The marker "QTMETADATA  " is written as its first letter and the rest, so that its text is
+// nowhere in the library but in the record: Qt's loader takes the last match in the file (on
+// Windows it scans the whole file). The build leaves this file without debug information,
+// which would hold the record's value once more.
+constexpr char markerFirst = 'Q';
+constexpr std::string_view markerRest = "TMETADATA  ";
+constexpr std::size_t markerSize = 1 + markerRest.size();
 constexpr std::size_t headerSize = 8; // tag, version
 constexpr std::size_t baseSize = 12;  // size, length and is_object, tableOffset
 
@@ -92,7 +98,7 @@ constexpr std::size_t entriesSize()
 constexpr std::size_t memberCount = std::size(members);
 constexpr std::size_t tableOffset = baseSize + entriesSize();
 constexpr std::size_t objectSize = tableOffset + 4 * memberCount;
-constexpr std::size_t recordSize = marker.size() + headerSize + objectSize;
+constexpr std::size_t recordSize = markerSize + headerSize + objectSize;
 
 constexpr bool keysSorted()
 {
@@ -122,17 +128,19 @@ static_assert(textsFit(), "keys and strings are stored as Latin-1");
 static_assert(QT_VERSION < (1 << 26), "the version is stored as a 27-bit integer");
 static_assert(objectSize < (1 << 27), "offsets are 27-bit values");
 // Padding to 4 bytes within the record is then padding to 4 bytes within the object.
-static_assert((marker.size() + headerSize) % 4 == 0);
+static_assert((markerSize + headerSize) % 4 == 0);
 
 using Record = std::array<unsigned char, recordSize>;
 
 class RecordWriter
 {
 public:
+    constexpr void byte(char c) { m_record[m_pos++] = static_cast<unsigned char>(c); }
+
     constexpr void bytes(std::string_view text)
     {
         for (char c : text)
-            m_record[m_pos++] = static_cast<unsigned char>(c);
+            byte(c);
     }
 
     constexpr void u16(std::uint32_t value)
@@ -173,7 +181,8 @@ constexpr std::uint32_t valueWord(Kind kind, bool latin1OrInteger, std::uint32_t
 constexpr Record buildRecord()
 {
     RecordWriter out;
-    out.bytes(marker);
+    out.byte(markerFirst);
+    out.bytes(markerRest);
     out.bytes("qbjs");
     out.u32(1);
 
