@@ -41,8 +41,8 @@ if(magic STREQUAL "4d5a") # "MZ": a PE image
     # The name pointer table: one "\t[   0] name" line an export.
     string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(\t\\[ *[0-9]+\\] [^\n]+\n)*" table
         "${headers}")
-    string(REGEX MATCHALL "\\] [^\n]+" names "${table}")
-    list(TRANSFORM names REPLACE "^\\] " "")
+    string(REGEX MATCHALL "\n\t\\[ *[0-9]+\\] [^\n]+" names "${table}")
+    list(TRANSFORM names REPLACE "^\n\t\\[ *[0-9]+\\] " "")
     list(SORT names)
     if(NOT names STREQUAL "qt_plugin_instance;qt_plugin_query_metadata")
         message(FATAL_ERROR "${LIBRARY} exports '${names}', not just qt_plugin_instance and "

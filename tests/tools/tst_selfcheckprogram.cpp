@@ -31,6 +31,11 @@ Run runProgram(const QStringList &arguments, const QByteArray &input = {},
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
+#ifdef Q_OS_WIN
+    // Windows text streams end their lines with CR LF.
+    run.out.replace("\r\n", "\n");
+    run.err.replace("\r\n", "\n");
+#endif
     return run;
 }
 
@@ -315,6 +320,9 @@ void SelfCheckProgramTest::edidCorpus()
 // disconnected DisplayPort output.
 void SelfCheckProgramTest::drmRoot()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no DRM tree: the program ignores the option (drmRootNotADirectory)");
+#endif
     const QString root = m_dir.filePath("drm");
     QVERIFY(QDir().mkpath(root + "/card0-HDMI-A-1"));
     QVERIFY(QDir().mkpath(root + "/card0-DP-1"));
@@ -395,9 +403,14 @@ void SelfCheckProgramTest::drmRootNotADirectory()
 {
     const QString missing = m_dir.filePath("no-such-tree");
     const Run run = runProgram({"--drm-root", missing});
+#ifdef Q_OS_WIN
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray("tessellon-selfcheck: --drm-root is ignored on Windows\n"));
+#else
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err, errorLine(missing, "not a directory"));
+#endif
 }
 
 QTEST_GUILESS_MAIN(SelfCheckProgramTest)
