@@ -1,36 +1,34 @@
 # shellcheck shell=bash
-# Sourced by the Wine test scripts (bash): one fresh Wine prefix, headless, with one Wine server
-# kept running for the whole run, and the registry keys of Wine's one monitor device.
+# Sourced by the Wine test scripts: one fresh Wine prefix, headless, with one Wine server kept
+# running for the whole run, and the registry keys of Wine's one monitor device.
 #
-#   wine_session_start FIRST-PROGRAM   makes the prefix in $work and starts the server; runs
-#                                      FIRST-PROGRAM once, which also makes Wine list its
-#                                      display devices; sets $monitor_key and $parameters_key
-#   set_monitor_pnp_id PNPID           the monitor's device ID, as Windows lists it, from PNPID
-#   reset_monitor_pnp_id               Wine's own device ID again
+#   wine_session_start COMMAND...   makes the prefix in $work, starts the server and runs
+#                                   COMMAND once (a Windows program under Wine), which also has
+#                                   Wine list its display devices; then wine_monitor_keys. The
+#                                   programs the caller starts later inherit the session
+#                                   (WINEPREFIX, and TESSELLON_WINE_SESSION set).
+#   wine_monitor_keys               sets $monitor_key and $parameters_key (its "Device
+#                                   Parameters" subkey, which holds the EDID value)
+#   set_monitor_pnp_id PNPID        the monitor's device ID, as Windows lists it, from PNPID
+#   reset_monitor_pnp_id            Wine's own device ID again
 #
-# The caller defines fail() and may add to the cleanup with an EXIT trap of its own that calls
-# wine_session_end.
+# The caller defines fail().
 
 for tool in wine wineserver; do
     command -v "$tool" >/dev/null || fail "$tool not found (scripts/install-deps windows)"
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessellon-wine.XXXXXX")
-export WINEPREFIX=$work/prefix
-export WINEDEBUG=-all
-# No Mono or Gecko installer on the first start: nothing here needs .NET or HTML.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine's null display driver: the outputs it lists do not depend on the caller's session.
-unset DISPLAY WAYLAND_DISPLAY
-
-wine_session_end() {
-    wineserver -k 2>/dev/null || true
-    rm -rf "$work"
-}
-trap wine_session_end EXIT
-
 wine_session_start() {
-    local first=$1 keys
+    work=$(mktemp -d "${TMPDIR:-/tmp}/tessellon-wine.XXXXXX")
+    export WINEPREFIX=$work/prefix
+    export WINEDEBUG=-all
+    # No Mono or Gecko installer on the first start: nothing here needs .NET or HTML.
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    export TESSELLON_WINE_SESSION=1
+    # Wine's null display driver: the outputs it lists do not depend on the caller's session.
+    unset DISPLAY WAYLAND_DISPLAY
+    trap wine_session_end EXIT
+
     if ! wine wineboot -i >"$work/wineboot.log" 2>&1 || ! wineserver -w; then
         cat "$work/wineboot.log" >&2
         fail "Wine cannot start here: wineboot -i failed in a fresh prefix"
@@ -39,16 +37,26 @@ wine_session_start() {
     # would drop the values the tests set; one persistent server keeps them for all runs. With
     # no stream of ours open, so that it holds no pipe of the caller's open.
     wineserver -p </dev/null >/dev/null 2>&1
-    if ! wine "$first" >"$work/first-run.out" 2>"$work/first-run.err"; then
+    if ! "$@" >"$work/first-run.out" 2>"$work/first-run.err"; then
         cat "$work/first-run.err" >&2
-        fail "Wine cannot run $(basename "$first")"
+        fail "Wine cannot run $*"
     fi
+    wine_monitor_keys
+}
 
-    # Wine's one monitor device, e.g. ...\Enum\DISPLAY\Default_Monitor\0000&0000\Device Parameters.
+wine_session_end() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+
+wine_monitor_keys() {
+    local keys
+    # Wine's one monitor device, e.g. ...\Enum\DISPLAY\Default_Monitor\0000&0000.
     keys=$(wine reg query 'HKLM\System\CurrentControlSet\Enum\DISPLAY' /s | tr -d '\r' |
         grep '^HKEY_LOCAL_MACHINE\\.*\\Device Parameters$' || true)
     [ "$(printf '%s\n' "$keys" | grep -c .)" -eq 1 ] ||
         fail "expected one monitor device key under Enum\\DISPLAY, Wine has: ${keys:-none}"
+    # shellcheck disable=SC2034 # for the caller
     parameters_key=$keys
     monitor_key=${keys%\\Device Parameters}
     wine_hardware_id=$(wine reg query "$monitor_key" /v HardwareID | tr -d '\r' |
