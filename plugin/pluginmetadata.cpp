@@ -53,13 +53,12 @@ constexpr Member members[] = {
     {"version", Kind::Integer, {}, QT_VERSION},
 };
 
-// The marker "QTMETADATA  " is written as its first letter and the rest, so that its text is
-// nowhere in the library but in the record: Qt's loader takes the last match in the file (on
-// Windows it scans the whole file). The build leaves this file without debug information,
-// which would hold the record's value once more.
-constexpr char markerFirst = 'Q';
-constexpr std::string_view markerRest = "TMETADATA  ";
-constexpr std::size_t markerSize = 1 + markerRest.size();
+// The marker "QTMETADATA  " is spelt here in lower case and raised as it is written, so that
+// its text is nowhere in the library but in the record: Qt's loader takes the last match in the
+// file (on Windows it scans the whole file). The build leaves this file without debug
+// information, which would hold the record's value once more.
+constexpr std::string_view markerInLowerCase = "qtmetadata  ";
+constexpr std::size_t markerSize = markerInLowerCase.size();
 constexpr std::size_t headerSize = 8; // tag, version
 constexpr std::size_t baseSize = 12;  // size, length and is_object, tableOffset
 
@@ -135,12 +134,17 @@ using Record = std::array<unsigned char, recordSize>;
 class RecordWriter
 {
 public:
-    constexpr void byte(char c) { m_record[m_pos++] = static_cast<unsigned char>(c); }
-
     constexpr void bytes(std::string_view text)
     {
         for (char c : text)
-            byte(c);
+            m_record[m_pos++] = static_cast<unsigned char>(c);
+    }
+
+    constexpr void upperCase(std::string_view text)
+    {
+        for (char c : text)
+            m_record[m_pos++] =
+                static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }
 
     constexpr void u16(std::uint32_t value)
@@ -181,8 +185,7 @@ constexpr std::uint32_t valueWord(Kind kind, bool latin1OrInteger, std::uint32_t
 constexpr Record buildRecord()
 {
     RecordWriter out;
-    out.byte(markerFirst);
-    out.bytes(markerRest);
+    out.upperCase(markerInLowerCase);
     out.bytes("qbjs");
     out.u32(1);
 
