@@ -16,8 +16,9 @@ if(NOT CMAKE_PREFIX_PATH)
     execute_process(
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/../../scripts/build-qt-windows --print-prefix
         OUTPUT_VARIABLE _tessellon_windows_qt OUTPUT_STRIP_TRAILING_WHITESPACE
-        RESULT_VARIABLE _tessellon_windows_qt_result)
-    if(_tessellon_windows_qt_result EQUAL 0 AND EXISTS "${_tessellon_windows_qt}/.tessellon-complete")
+        RESULT_VARIABLE _tessellon_windows_qt_result ERROR_QUIET)
+    if(_tessellon_windows_qt_result EQUAL 0
+       AND EXISTS "${_tessellon_windows_qt}/.tessellon-complete")
         set(CMAKE_PREFIX_PATH "${_tessellon_windows_qt}")
     endif()
 endif()
