@@ -12,13 +12,13 @@ namespace {
 std::mutex modelMutex;
 std::optional<DeviceModel> modelSet; // guarded by modelMutex
 
-std::string drmRoot()
+} // namespace
+
+std::string drmSysfsRoot()
 {
     const char *root = std::getenv("TESSELLON_DRM_ROOT");
-    return root && *root ? root : "/sys/class/drm";
+    return root && *root ? root : DefaultDrmSysfsRoot;
 }
-
-} // namespace
 
 void setDeviceModel(DeviceModel model)
 {
@@ -39,7 +39,7 @@ DeviceModel deviceModel()
         if (modelSet)
             return *modelSet;
     }
-    return readDrmSysfs(drmRoot());
+    return readDrmSysfs(drmSysfsRoot());
 }
 
 CallCounts &callCounts()
