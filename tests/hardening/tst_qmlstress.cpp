@@ -303,6 +303,11 @@ void TestQmlStress::foreignScreens()
 // their screens left stay readable until their engine goes, and then all of them go.
 void TestQmlStress::liveScreensComeAndGo()
 {
+#ifdef Q_OS_WIN
+    const bool monitorsFromTree = false;
+#else
+    const bool monitorsFromTree = true;
+#endif
     DrmTree tree;
     QVERIFY(tree.isValid());
     qputenv("TESSELLON_DRM_ROOT", tree.root().toLocal8Bit());
@@ -345,8 +350,9 @@ void TestQmlStress::liveScreensComeAndGo()
                 models.append(plugged.value(qtScreen->name()));
             }
             QCOMPARE(probe.text("names"), names.join(','));
-            // Every monitor is identified again when the list changes.
-            if (listChanges)
+            // Every monitor is identified again when the list changes (from the tree where the
+            // stand-in reads it; Windows knows no monitor of these outputs).
+            if (listChanges && monitorsFromTree)
                 QCOMPARE(probe.text("models"), models.join(','));
             QVERIFY(!probe.text("facts").isEmpty());
             probe.call("hold");
