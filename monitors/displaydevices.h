@@ -32,6 +32,10 @@ DisplayDeviceRecord makeDisplayDeviceRecord(const DISPLAY_DEVICEA &output,
 // `capacity` of them; returns the number written.
 std::size_t enumerateDisplayDevices(DisplayDeviceRecord *records, std::size_t capacity);
 
+// How many display device records findMonitorPnpId reads: enough for every output and monitor
+// of a desktop machine.
+constexpr std::size_t MonitorLookupCapacity = 12;
+
 // The PnP ID of the first active monitor on the output named exactly `displayName`, or "".
 std::string findMonitorPnpId(const char *displayName);
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <qpa/qplatformscreen.h>
@@ -29,7 +30,20 @@ private:
     qreal m_refreshRate;
 };
 
-// Adds a DemoScreen for every connected output under `drmRoot` with a readable EDID block,
-// side by side from the left, and returns their names. With `replace`, the platform's own
-// screens are removed afterwards (only where no window depends on them: offscreen, minimal).
-QStringList addDemoScreens(const QString &drmRoot, bool replace);
+// A connected output of a DRM sysfs tree and the native mode of its monitor.
+struct DemoMonitor
+{
+    QString name; // the connector's name, e.g. "HDMI-A-1"
+    QSize size;
+    QSizeF physicalSize;
+    qreal refreshRate = 60.0;
+};
+
+// The connected outputs under `drmRoot` whose EDID block gives a native mode, in the order of
+// their names. Reads files only, so it runs before the application object exists.
+QList<DemoMonitor> readDemoMonitors(const QString &drmRoot);
+
+// Adds a DemoScreen for each of `monitors`, side by side from the left. With `replace`, the
+// platform's own screens are removed afterwards: only for platforms whose screens no window
+// depends on and that don't remove them again themselves when they close (offscreen, minimal).
+void addDemoScreens(const QList<DemoMonitor> &monitors, bool replace);
