@@ -69,7 +69,7 @@ QList<DemoMonitor> readDemoMonitors(const QString &drmRoot)
     return monitors;
 }
 
-void addDemoScreens(const QList<DemoMonitor> &monitors, bool replace)
+DemoScreens::DemoScreens(const QList<DemoMonitor> &monitors, bool replace)
 {
     const QList<QScreen *> platformScreens = QGuiApplication::screens();
     // Beside the platform's own screens when they stay.
@@ -83,6 +83,7 @@ void addDemoScreens(const QList<DemoMonitor> &monitors, bool replace)
         auto *screen = new DemoScreen(monitor.name, QRect(QPoint(x, 0), monitor.size),
                                       monitor.physicalSize, monitor.refreshRate);
         QWindowSystemInterface::handleScreenAdded(screen, primary);
+        m_screens.append(screen);
         primary = false;
         x += monitor.size.width();
     }
@@ -90,4 +91,11 @@ void addDemoScreens(const QList<DemoMonitor> &monitors, bool replace)
         for (QScreen *screen : platformScreens)
             QWindowSystemInterface::handleScreenRemoved(screen->handle());
     }
+}
+
+DemoScreens::~DemoScreens()
+{
+    // Last added, first removed; Qt deletes each.
+    for (auto it = m_screens.crbegin(); it != m_screens.crend(); ++it)
+        QWindowSystemInterface::handleScreenRemoved(*it);
 }

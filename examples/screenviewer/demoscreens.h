@@ -43,7 +43,18 @@ struct DemoMonitor
 // their names. Reads files only, so it runs before the application object exists.
 QList<DemoMonitor> readDemoMonitors(const QString &drmRoot);
 
-// Adds a DemoScreen for each of `monitors`, side by side from the left. With `replace`, the
-// platform's own screens are removed afterwards: only for platforms whose screens no window
-// depends on and that don't remove them again themselves when they close (offscreen, minimal).
-void addDemoScreens(const QList<DemoMonitor> &monitors, bool replace);
+// A DemoScreen for each of `monitors`, side by side from the left, for as long as the object
+// lives: Qt leaves screens that no platform plug-in made to the one who added them. With
+// `replace`, the platform's own screens are removed once the first is there: only for
+// platforms whose screens no window depends on and that don't remove them again themselves
+// when they close (offscreen, minimal).
+class DemoScreens
+{
+public:
+    DemoScreens(const QList<DemoMonitor> &monitors, bool replace);
+    ~DemoScreens();
+    Q_DISABLE_COPY(DemoScreens)
+
+private:
+    QList<DemoScreen *> m_screens;
+};

@@ -193,8 +193,8 @@ int main(int argc, char *argv[])
     const bool replaceScreens =
         platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
     const bool windowless = parser.isSet(textOnly) || replaceScreens;
+    const DemoScreens demoScreens(demoMonitors, replaceScreens);
     if (demoMode) {
-        addDemoScreens(demoMonitors, replaceScreens);
         QStringList names;
         for (const DemoMonitor &monitor : demoMonitors)
             names.append(monitor.name);
