@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows what Tessellon tells a QML application about its screens: a card per screen and the
 // desktop drawn to scale. Without a display it prints the same facts; in demo mode it adds
 // simulated screens for the monitors of a DRM sysfs tree.

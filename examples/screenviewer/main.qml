@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 import QtQuick 2.12
 import QtQuick.Window 2.12
 // Qualified: QtQuick.Window has types named ScreenInfo and Screen of its own.

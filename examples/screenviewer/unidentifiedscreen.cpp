@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "unidentifiedscreen.h"
 
 #include "displaydevices.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Why the screen viewer says a screen is unidentified: the display devices that the
 // identification reads, over device models and over a DRM sysfs tree.
 
