@@ -25,7 +25,7 @@ const char *verdict(bool found, bool expected)
 
 } // namespace
 
-void runSelfCheck(std::ostream &stream)
+std::size_t runSelfCheck(std::ostream &stream)
 {
     DisplayDeviceRecord devices[DisplayDeviceCapacity] = {};
     const std::size_t deviceCount = enumerateDisplayDevices(devices, DisplayDeviceCapacity);
@@ -49,6 +49,7 @@ void runSelfCheck(std::ostream &stream)
            << std::endl;
     stream << "Plug N Play #SAM05EA: " << verdict(database.lookup("SAM05EA").valid, false)
            << std::endl;
+    return deviceCount;
 }
 
 } // namespace tessellon

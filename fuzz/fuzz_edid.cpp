@@ -12,13 +12,16 @@ using tessellon::fuzz::terminated;
 
 namespace {
 
+// The base block alone decides: its header and its own checksum. Whatever follows it is
+// not looked at.
 bool acceptable(const std::uint8_t *data, std::size_t size)
 {
-    constexpr std::uint8_t Header[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
-    if (size < tessellon::EdidBlockSize || std::memcmp(data, Header, sizeof Header) != 0)
+    using tessellon::EdidBlockSize;
+    using tessellon::EdidHeader;
+    if (size < EdidBlockSize || std::memcmp(data, EdidHeader, sizeof EdidHeader) != 0)
         return false;
     unsigned sum = 0;
-    for (std::size_t i = 0; i < size; ++i)
+    for (std::size_t i = 0; i < EdidBlockSize; ++i)
         sum += data[i];
     return sum % 256 == 0;
 }
@@ -61,5 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TESSELLON_FUZZ_CHECK(record.windowsDescription[0] == '\0');
     TESSELLON_FUZZ_CHECK(record.gamma >= 1.0f && record.gamma <= 3.56f);
     TESSELLON_FUZZ_CHECK(record.manufactureYear >= 1990 && record.manufactureYear <= 2245);
+
+    // Nothing after the base block counts: the base block alone gives the same record.
+    tessellon::MonitorRecord baseOnly = before;
+    TESSELLON_FUZZ_CHECK(tessellon::decodeEdid(data, tessellon::EdidBlockSize, baseOnly));
+    TESSELLON_FUZZ_CHECK(std::memcmp(&baseOnly, &record, sizeof record) == 0);
     return 0;
 }

@@ -114,6 +114,11 @@ Seeds edidSeeds()
     Bytes badHeader = typical;
     badHeader[0] = 0x01;
     badHeader[127] = std::uint8_t(badHeader[127] - 1);
+    // Only the base block's own checksum counts, whichever way the extension's goes.
+    Bytes brokenExtension = EdidBuilder().descriptor(0, 0xFC, "TV\n").withExtensions(1);
+    brokenExtension[200] = std::uint8_t(brokenExtension[200] + 1);
+    Bytes compensated = brokenExtension;
+    compensated[127] = std::uint8_t(compensated[127] - 1);
     return {
         {"empty", {}},
         {"one-byte", {0x00}},
@@ -136,6 +141,8 @@ Seeds edidSeeds()
         {"bad-checksum", badChecksum},
         {"bad-header", badHeader},
         {"one-extension", EdidBuilder().descriptor(0, 0xFC, "TV\n").withExtensions(1)},
+        {"broken-extension", brokenExtension},
+        {"compensated-base", compensated},
         {"over-2048", EdidBuilder().descriptor(0, 0xFC, "Big\n").withExtensions(16)},
     };
 }

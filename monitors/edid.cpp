@@ -24,8 +24,6 @@ constexpr std::size_t HeightCmOffset = 22;        // maximum vertical image size
 constexpr std::size_t GammaOffset = 23;           // (gamma x 100) - 100
 constexpr std::size_t DescriptorOffsets[] = {54, 72, 90, 108}; // four 18-byte descriptors
 
-constexpr std::uint8_t Header[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
-
 // Video input definition (byte 20).
 constexpr std::uint8_t DigitalInputBit = 0x80;
 constexpr std::uint8_t SignalLevelMask = 0x60; // analog: bits 6-5 select the signal levels
@@ -66,26 +64,20 @@ constexpr SignalLevels AnalogSignalLevels[4] = {
     {700, 0},
 };
 
-// Block by block, as EDID data comes: a loop of fixed length is one that the compiler turns
-// into vector additions. Bytes after the last whole block, if any, are added one by one.
-bool checksumIsZero(const std::uint8_t *bytes, std::size_t length)
+// EDID gives every 128-byte block a checksum of its own; only the base block's is checked,
+// since nothing after it is read. A loop of fixed length, which the compiler turns into
+// vector additions.
+bool baseBlockChecksumIsZero(const std::uint8_t *block)
 {
     std::uint8_t sum = 0;
-    std::size_t i = 0;
-    for (; length - i >= EdidBlockSize; i += EdidBlockSize) {
-        std::uint8_t blockSum = 0;
-        for (std::size_t j = 0; j < EdidBlockSize; ++j)
-            blockSum = static_cast<std::uint8_t>(blockSum + bytes[i + j]);
-        sum = static_cast<std::uint8_t>(sum + blockSum);
-    }
-    for (; i < length; ++i)
-        sum = static_cast<std::uint8_t>(sum + bytes[i]);
+    for (std::size_t i = 0; i < EdidBlockSize; ++i)
+        sum = static_cast<std::uint8_t>(sum + block[i]);
     return sum == 0;
 }
 
 bool headerIsValid(const std::uint8_t *block)
 {
-    return std::memcmp(block + HeaderOffset, Header, sizeof Header) == 0;
+    return std::memcmp(block + HeaderOffset, EdidHeader, sizeof EdidHeader) == 0;
 }
 
 void decodeVendorAndProduct(const std::uint8_t *block, MonitorRecord &record)
@@ -198,8 +190,9 @@ bool decodeEdid(const std::uint8_t *bytes, std::size_t length, MonitorRecord &re
 {
     if (bytes == nullptr || length < EdidBlockSize)
         return false;
-    // One sum over the whole buffer: extension blocks take part in the checksum.
-    if (!checksumIsZero(bytes, length) || !headerIsValid(bytes))
+    // Extension blocks and anything else after the base block are neither decoded nor
+    // checked: a broken extension doesn't hide a sound base block.
+    if (!baseBlockChecksumIsZero(bytes) || !headerIsValid(bytes))
         return false;
 
     // Nothing can fail from here on, so the caller's record is filled in place: it is touched

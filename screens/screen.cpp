@@ -1,26 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "screen.h"
 
+#include "qmltext.h"
 #include "screenidentification.h"
 
-#include <QByteArray>
 #include <QScreen>
-
-namespace {
-
-// A record's text field: the bytes up to the first NUL, never past the array.
-template <std::size_t N> QString recordText(const char (&field)[N])
-{
-    return QString::fromUtf8(field, static_cast<int>(qstrnlen(field, N)));
-}
-
-} // namespace
 
 Screen::Screen(QScreen *screen, int index) : QObject(nullptr), m_screen(screen), m_index(index)
 {
     const tessellon::MonitorRecord &record = tessellon::identifyMonitor(screen);
-    m_model = recordText(record.modelName);
-    m_manufacturer = recordText(record.manufacturerName);
+    m_model = tessellon::qmlText(record.modelName);
+    m_manufacturer = tessellon::qmlText(record.manufacturerName);
 }
 
 int Screen::depth() const

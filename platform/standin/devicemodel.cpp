@@ -13,13 +13,13 @@ namespace {
 std::mutex modelMutex;
 std::optional<DeviceModel> modelSet; // guarded by modelMutex
 
-std::string drmRoot()
+} // namespace
+
+std::string drmSysfsRoot()
 {
     const char *root = std::getenv("TESSELLON_DRM_ROOT");
-    return root && *root ? root : "/sys/class/drm";
+    return root && *root ? root : DefaultDrmSysfsRoot;
 }
-
-} // namespace
 
 void setDeviceModel(DeviceModel model)
 {
@@ -40,7 +40,7 @@ DeviceModel deviceModel()
         if (modelSet)
             return *modelSet;
     }
-    return readDrmSysfs(drmRoot());
+    return readDrmSysfs(drmSysfsRoot());
 }
 
 CallCounts &callCounts()

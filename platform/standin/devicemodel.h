@@ -56,6 +56,12 @@ struct DeviceModel
     std::vector<DisplayOutput> outputs;
 };
 
+inline constexpr const char *DefaultDrmSysfsRoot = "/sys/class/drm";
+
+// The DRM sysfs tree that the stand-in reads when no model is set: $TESSELLON_DRM_ROOT when
+// it is set and not empty, else DefaultDrmSysfsRoot.
+std::string drmSysfsRoot();
+
 // The model of the DRM sysfs tree at `root` (normally /sys/class/drm). Never fails: what
 // can't be read counts as absent.
 DeviceModel readDrmSysfs(const std::string &root);

@@ -299,26 +299,31 @@ void TestEdid::refused()
     QVERIFY(sameBytes(record, before));
 }
 
+// Only the base block's own checksum decides; what follows it is neither decoded nor checked.
 void TestEdid::extensionBlocks_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("accepted");
 
-    const QByteArray base = EdidBlock().set(126, 1).bytes();
+    const QByteArray base = EdidBlock().set({{8, 0x4C}, {9, 0x2D}, {126, 1}}).bytes();
     QByteArray extension(128, '\0');
     extension[0] = char(0x02);
     extension[127] = char(0xFE);
     QByteArray badExtension = extension;
     badExtension[5] = char(0x01);
-    // The sum runs over the whole buffer, not block by block.
-    QByteArray compensating = base + badExtension;
-    compensating[127] = char(compensating[127] - 1);
+    // The whole buffer sums to 0, but the base block alone doesn't: the name it gives is not
+    // the one its checksum was made for.
+    QByteArray badBase = base;
+    badBase[60] = char(badBase[60] + 1);
+    QByteArray compensatingExtension = extension;
+    compensatingExtension[127] = char(compensatingExtension[127] - 1);
 
     QTest::newRow("both blocks sum to zero") << base + extension << true;
-    QTest::newRow("extension block off") << base + badExtension << false;
-    QTest::newRow("one sum over both blocks") << compensating << true;
-    QTest::newRow("trailing partial block") << base + QByteArray(10, '\0') << true;
-    QTest::newRow("trailing partial block off") << base + QByteArray(9, '\0') + '\x01' << false;
+    QTest::newRow("valid base block, broken extension") << base + badExtension << true;
+    QTest::newRow("broken base block, compensating extension")
+        << badBase + compensatingExtension << false;
+    QTest::newRow("valid base block, 0xFF padding") << base + QByteArray(128, '\xFF') << true;
+    QTest::newRow("trailing partial block") << base + QByteArray(9, '\0') + '\x01' << true;
 }
 
 void TestEdid::extensionBlocks()
@@ -326,9 +331,13 @@ void TestEdid::extensionBlocks()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, accepted);
 
-    MonitorRecord record{};
+    const MonitorRecord before = earlierRecord();
+    MonitorRecord record = before;
     QCOMPARE(decodeEdid(edidData(bytes), std::size_t(bytes.size()), record), accepted);
-    QCOMPARE(record.valid, accepted);
+    if (accepted)
+        QVERIFY(sameBytes(record, decoded(bytes.left(128))));
+    else
+        QVERIFY(sameBytes(record, before));
 }
 
 void TestEdid::shortBufferIsNeverReadPastItsEnd()

@@ -10,14 +10,16 @@ using tessellon::parseEdidHexDump;
 
 namespace {
 
+// The dump's bytes, followed by "(more)" when the text holds further dumps.
 QByteArray parsed(const QByteArray &text)
 {
-    const std::optional<std::vector<std::uint8_t>> bytes =
+    const std::optional<tessellon::EdidHexDump> dump =
         parseEdidHexDump({text.constData(), static_cast<std::size_t>(text.size())});
-    if (!bytes)
+    if (!dump)
         return "(none)";
-    return QByteArray(reinterpret_cast<const char *>(bytes->data()),
-                      static_cast<int>(bytes->size()));
+    return QByteArray(reinterpret_cast<const char *>(dump->bytes.data()),
+                      static_cast<int>(dump->bytes.size())) +
+           (dump->moreDumps ? "(more)" : "");
 }
 
 } // namespace
@@ -47,11 +49,15 @@ void EdidHexDumpTest::parse_data()
         << QByteArray("edid-decode (hex):\n\n00 ff ff ff ff ff ff 00\n\n4c 2d ea 04\n\n"
                       "----------------\n\nBlock 0, Base EDID:\n  Manufacturer: SAM\n")
         << twoLines;
-    QTest::newRow("xrandr --verbose")
+    QTest::newRow("xrandr --verbose, two monitors")
         << QByteArray("HDMI-1 connected primary 1920x1080+0+0\n\tIdentifier: 0x42\n\tEDID: \n"
                       "\t\t00ffffffffffff00\n\t\t4c2dea04\n\tBroadcast RGB: Automatic\n"
                       "\tEDID: \n\t\t00\n")
-        << twoLines;
+        << twoLines + "(more)";
+    QTest::newRow("two edid-decode outputs")
+        << QByteArray("edid-decode (hex):\n\n00 ff ff ff ff ff ff 00\n\n----------------\n"
+                      "edid-decode (hex):\n\n4c 2d ea 04\n")
+        << header + "(more)";
     QTest::newRow("blank lines only around") << QByteArray("\n\n  00ffffffffffff00 \n\n") << header;
 
     QTest::newRow("empty") << QByteArray() << QByteArray("(none)");

@@ -70,7 +70,7 @@ QByteArray xrandrStyleDump(const QByteArray &edid)
     return text + "\tBroadcast RGB: Automatic \n\t\tsupported: Automatic, Full, Limited 16:235\n";
 }
 
-QByteArray errorLine(const QString &file, const char *reason)
+QByteArray errorLine(const QString &file, const QByteArray &reason)
 {
     return "tessellon-selfcheck: " + file.toLocal8Bit() + ": " + reason + '\n';
 }
@@ -83,6 +83,7 @@ class SelfCheckProgramTest : public QObject
 
 private slots:
     void initTestCase();
+    void helpAndVersion_data();
     void helpAndVersion();
     void usageErrors_data();
     void usageErrors();
@@ -92,11 +93,12 @@ private slots:
     void edidHexDumps_data();
     void edidHexDumps();
     void edidCorpus();
-    void drmRoot();
-    void drmRootNotADirectory();
+    void machine_data();
+    void machine();
 
 private:
     QString writeFile(const QString &name, const QByteArray &contents);
+    QString writeDrmTree();
     QTemporaryDir m_dir;
 };
 
@@ -115,19 +117,35 @@ QString SelfCheckProgramTest::writeFile(const QString &name, const QByteArray &c
     return path;
 }
 
+void SelfCheckProgramTest::helpAndVersion_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("help");
+
+    QTest::newRow("--help") << "--help" << true;
+    QTest::newRow("-h") << "-h" << true;
+    QTest::newRow("--version") << "--version" << false;
+    QTest::newRow("-V") << "-V" << false;
+}
+
 void SelfCheckProgramTest::helpAndVersion()
 {
-    const Run help = runProgram({"--help"});
-    QCOMPARE(help.exitCode, 0);
-    QVERIFY(help.out.startsWith("Usage: tessellon-selfcheck "));
-    QVERIFY(help.out.contains("--drm-root DIR"));
-    QVERIFY(help.out.contains("--edid FILE..."));
-    QCOMPARE(help.err, QByteArray());
+    QFETCH(QString, option);
+    QFETCH(bool, help);
 
-    const Run version = runProgram({"--version"});
-    QCOMPARE(version.exitCode, 0);
-    QCOMPARE(version.out, QByteArray("tessellon-selfcheck " TESSELLON_VERSION "\n"));
-    QCOMPARE(version.err, QByteArray());
+    const Run run = runProgram({option});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    if (help) {
+        QVERIFY(run.out.startsWith("Usage: tessellon-selfcheck "));
+        QVERIFY(run.out.contains("--drm-root DIR"));
+        QVERIFY(run.out.contains("--drm-root=DIR"));
+        QVERIFY(run.out.contains("--edid FILE..."));
+        QVERIFY(run.out.contains("-h, --help"));
+        QVERIFY(run.out.contains("-V, --version"));
+    } else {
+        QCOMPARE(run.out, QByteArray("tessellon-selfcheck " TESSELLON_VERSION "\n"));
+    }
 }
 
 void SelfCheckProgramTest::usageErrors_data()
@@ -143,10 +161,20 @@ void SelfCheckProgramTest::usageErrors_data()
         << QStringList{"--edid"} << QByteArray("--edid needs at least one FILE");
     QTest::newRow("--drm-root without dir")
         << QStringList{"--drm-root"} << QByteArray("--drm-root needs a DIR");
+    QTest::newRow("--drm-root= without dir")
+        << QStringList{"--drm-root="} << QByteArray("--drm-root needs a DIR");
     QTest::newRow("--drm-root with two")
         << QStringList{"--drm-root", "/a", "/b"} << QByteArray("unexpected argument '/b'");
+    QTest::newRow("--drm-root= with another")
+        << QStringList{"--drm-root=/a", "/b"} << QByteArray("unexpected argument '/b'");
     QTest::newRow("--help with more")
         << QStringList{"--help", "--version"} << QByteArray("unexpected argument '--version'");
+    QTest::newRow("-h with more") << QStringList{"-h", "x"}
+                                  << QByteArray("unexpected argument 'x'");
+    QTest::newRow("-V with more") << QStringList{"-V", "-h"}
+                                  << QByteArray("unexpected argument '-h'");
+    QTest::newRow("no --edid=FILE")
+        << QStringList{"--edid=x.bin"} << QByteArray("unknown option '--edid=x.bin'");
 }
 
 void SelfCheckProgramTest::usageErrors()
@@ -172,6 +200,7 @@ void SelfCheckProgramTest::edidFiles()
     badHeader[0] = 1;
     badHeader[127] = static_cast<char>(badHeader[127] - 1);
     QByteArray twoBlocks = good + EdidBlock().bytes(); // a second block that sums to 0 as well
+    QByteArray brokenExtension = good + QByteArray(128, '\x01'); // not checked, not read
 
     const QString goodFile = writeFile("good.bin", good);
     const QString twoBlocksFile = writeFile("two-blocks.bin", twoBlocks);
@@ -180,6 +209,8 @@ void SelfCheckProgramTest::edidFiles()
     const QString checksumFile = writeFile("checksum.bin", badChecksum);
     const QString headerFile = writeFile("header.bin", badHeader);
     const QString largeFile = writeFile("large.bin", QByteArray(1024 * 1024 + 1, '\0'));
+    const QString textFile = writeFile("notes.txt", "Samsung SyncMaster, bought 2010\n");
+    const QString brokenExtensionFile = writeFile("broken-extension.bin", brokenExtension);
     const QString missingFile = m_dir.filePath("missing.bin");
 
     const Run one = runProgram({"--edid", goodFile});
@@ -189,16 +220,18 @@ void SelfCheckProgramTest::edidFiles()
     QCOMPARE(one.out.count('\n'), 18);
 
     const Run all = runProgram({"--edid", shortFile, goodFile, missingFile, emptyFile, checksumFile,
-                                m_dir.path(), headerFile, largeFile, twoBlocksFile});
+                                m_dir.path(), headerFile, largeFile, twoBlocksFile, textFile,
+                                brokenExtensionFile});
     QCOMPARE(all.exitCode, 1);
-    QCOMPARE(all.out, expectedReport(good) + expectedReport(twoBlocks));
+    QCOMPARE(all.out, expectedReport(good) + expectedReport(twoBlocks) + expectedReport(good));
     QCOMPARE(all.err, errorLine(shortFile, "shorter than 128 bytes") +
                           errorLine(missingFile, "cannot be read") +
                           errorLine(emptyFile, "shorter than 128 bytes") +
-                          errorLine(checksumFile, "bad checksum or header") +
-                          errorLine(m_dir.path(), "cannot be read") +
-                          errorLine(headerFile, "bad checksum or header") +
-                          errorLine(largeFile, "larger than 1 MiB"));
+                          errorLine(checksumFile, "bad base block checksum") +
+                          errorLine(m_dir.path(), "is a directory") +
+                          errorLine(headerFile, "not EDID bytes or a hex dump") +
+                          errorLine(largeFile, "larger than 1 MiB") +
+                          errorLine(textFile, "not EDID bytes or a hex dump"));
 
     const Run twice = runProgram({"--edid", goodFile, goodFile});
     QCOMPARE(twice.exitCode, 0);
@@ -236,7 +269,8 @@ void SelfCheckProgramTest::edidStandardInput()
 void SelfCheckProgramTest::edidHexDumps_data()
 {
     QTest::addColumn<QByteArray>("dump");
-    QTest::addColumn<QByteArray>("edid");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArrayList>("errors");
 
     const QByteArray good = samsungEdid();
     QByteArray edidDecodeOutput = edidDecodeStyleDump(good);
@@ -247,34 +281,45 @@ void SelfCheckProgramTest::edidHexDumps_data()
         process.waitForFinished(30000);
         edidDecodeOutput = process.readAllStandardOutput();
     }
-    QTest::newRow("edid-decode") << edidDecodeOutput << good;
-    QTest::newRow("xrandr --verbose") << xrandrStyleDump(good) << good;
-    QTest::newRow("plain hex") << good.toHex() + '\n' << good;
+    const QByteArray report = expectedReport(good);
+    const QByteArray severalRead = "holds more than one hex dump; only the first one was read";
+    QTest::newRow("edid-decode") << edidDecodeOutput << report << QByteArrayList();
+    QTest::newRow("xrandr --verbose") << xrandrStyleDump(good) << report << QByteArrayList();
+    QTest::newRow("plain hex") << good.toHex() + '\n' << report << QByteArrayList();
+    QTest::newRow("xrandr --verbose, two monitors")
+        << xrandrStyleDump(good) + xrandrStyleDump(monitorEdid(0x10AC, 0xA0A4, "DELL U2412M"))
+        << report << QByteArrayList{severalRead};
+    QTest::newRow("two edid-decode outputs")
+        << edidDecodeStyleDump(good) + edidDecodeStyleDump(good) << report
+        << QByteArrayList{severalRead};
 
     QByteArray badChecksum = good;
     badChecksum[127] = static_cast<char>(badChecksum[127] + 1);
-    QTest::newRow("bad checksum") << edidDecodeStyleDump(badChecksum) << badChecksum;
-    QTest::newRow("short") << good.left(100).toHex(' ') << good.left(100);
+    QTest::newRow("bad checksum") << edidDecodeStyleDump(badChecksum) << QByteArray()
+                                  << QByteArrayList{"bad base block checksum"};
+    QTest::newRow("short") << good.left(100).toHex(' ') << QByteArray()
+                           << QByteArrayList{"shorter than 128 bytes"};
+    QTest::newRow("no EDID header") << good.mid(8).toHex(' ') << QByteArray()
+                                    << QByteArrayList{"hex dump without an EDID header"};
+    QTest::newRow("first of two dumps broken")
+        << xrandrStyleDump(badChecksum) + xrandrStyleDump(good) << QByteArray()
+        << QByteArrayList{severalRead, "bad base block checksum"};
 }
 
 void SelfCheckProgramTest::edidHexDumps()
 {
     QFETCH(QByteArray, dump);
-    QFETCH(QByteArray, edid);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArrayList, errors);
 
     const QString file = writeFile(QStringLiteral("%1.txt").arg(QTest::currentDataTag()), dump);
     const Run run = runProgram({"--edid", file});
-    if (edid.size() < 128) {
-        QCOMPARE(run.err, errorLine(file, "shorter than 128 bytes"));
-        QCOMPARE(run.exitCode, 1);
-    } else if (expectedReport(edid) == "(does not decode)") {
-        QCOMPARE(run.err, errorLine(file, "bad checksum or header"));
-        QCOMPARE(run.exitCode, 1);
-    } else {
-        QCOMPARE(run.err, QByteArray());
-        QCOMPARE(run.out, expectedReport(edid));
-        QCOMPARE(run.exitCode, 0);
-    }
+    QByteArray err;
+    for (const QByteArray &error : errors)
+        err += errorLine(file, error);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.exitCode, out.isEmpty() ? 1 : 0);
 }
 
 // Every real monitor's report, byte for byte, in one run over the whole corpus; the blocks
@@ -292,7 +337,7 @@ void SelfCheckProgramTest::edidCorpus()
         const QString path = edidCorpusDir() + '/' + row.file;
         arguments << path;
         if (row.fields.value("decodes") != "yes")
-            expectedErr += errorLine(path, "bad checksum or header");
+            expectedErr += errorLine(path, "bad base block checksum");
     }
 
     const Run run = runProgram(arguments);
@@ -314,16 +359,28 @@ void SelfCheckProgramTest::edidCorpus()
 
 // A small DRM sysfs tree: one connected and enabled HDMI output with the Samsung monitor, one
 // disconnected DisplayPort output.
-void SelfCheckProgramTest::drmRoot()
+QString SelfCheckProgramTest::writeDrmTree()
 {
     const QString root = m_dir.filePath("drm");
-    QVERIFY(QDir().mkpath(root + "/card0-HDMI-A-1"));
-    QVERIFY(QDir().mkpath(root + "/card0-DP-1"));
-    QVERIFY(!writeFile("drm/card0-HDMI-A-1/status", "connected\n").isEmpty());
-    QVERIFY(!writeFile("drm/card0-HDMI-A-1/enabled", "enabled\n").isEmpty());
-    QVERIFY(!writeFile("drm/card0-HDMI-A-1/edid", samsungEdid()).isEmpty());
-    QVERIFY(!writeFile("drm/card0-DP-1/status", "disconnected\n").isEmpty());
-    QVERIFY(!writeFile("drm/card0-DP-1/enabled", "disabled\n").isEmpty());
+    if (!QDir().mkpath(root + "/card0-HDMI-A-1") || !QDir().mkpath(root + "/card0-DP-1") ||
+        writeFile("drm/card0-HDMI-A-1/status", "connected\n").isEmpty() ||
+        writeFile("drm/card0-HDMI-A-1/enabled", "enabled\n").isEmpty() ||
+        writeFile("drm/card0-HDMI-A-1/edid", samsungEdid()).isEmpty() ||
+        writeFile("drm/card0-DP-1/status", "disconnected\n").isEmpty() ||
+        writeFile("drm/card0-DP-1/enabled", "disabled\n").isEmpty())
+        return {};
+    return root;
+}
+
+// The self-check of a machine, from --drm-root or TESSELLON_DRM_ROOT: the report on stdout,
+// and on stderr a line when there is nothing to report or the tree named is no directory.
+void SelfCheckProgramTest::machine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("environmentRoot"); // TESSELLON_DRM_ROOT; null: not set
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
 
     const QByteArray states = "States\n"
                               "  Active device............ %1\n"
@@ -340,65 +397,106 @@ void SelfCheckProgramTest::drmRoot()
                               "  ------------------------- \n"
                               "  Active display........... %1\n"
                               "  Attached display......... %1\n";
-    const QByteArray expected = "Display\n"
-                                "  Device Name.............. DP-1\\\n"
-                                "  Plug and Play ID......... \n"
-                                "  Hardware................. DRM card0\n"
-                                "  Windows description...... \n" +
-                                QString(states).arg("No").toLatin1() +
-                                "\n"
-                                "Display\n"
-                                "  Device Name.............. HDMI-A-1\\Monitor0\n"
-                                "  Plug and Play ID......... SAM04EA\n"
-                                "  Hardware................. DRM card0\n"
-                                "  Windows description...... Generic PnP Monitor\n" +
-                                QString(states).arg("Yes").toLatin1() +
-                                "\n"
-                                ">> Data identification loading: OK\n"
-                                "\n"
-                                "Monitor\n"
-                                "  Model name............... SyncMaster\n"
-                                "  Windows description...... Generic PnP Monitor\n"
-                                "  Manufacturer............. Samsung\n"
-                                "  Plug and Play ID......... SAM04EA\n"
-                                "  Serial number............ H9XS912345\n"
-                                "  Manufacture date......... 2010, ISO week 12\n"
-                                "  Filter driver............ Unknown\n"
-                                "  ------------------------- \n"
-                                "  EDID revision............ 1.3\n"
-                                "  Input signal type........ Digital\n"
-                                "Color characteristics\n"
-                                "  Display gamma............ 2.2\n"
-                                "  Screen size.............. 520 x 290 mm (23.4409 in)\n"
-                                "  Horizontal scan range.... 30-81 kHz\n"
-                                "  Vertical scan range...... 56-75 Hz\n"
-                                "  Video bandwidth.......... 170 MHz\n"
-                                "\n"
-                                ">> Simple testing\n"
-                                "\\\\.\\DISPLAY1:  (Plug N Play -- No (FAIL))\n"
-                                "Plug N Play #SAM04EA: Yes (OK)\n"
-                                "Plug N Play #SAM05EA: No (OK)\n";
+    const QByteArray report = "Display\n"
+                              "  Device Name.............. DP-1\\\n"
+                              "  Plug and Play ID......... \n"
+                              "  Hardware................. DRM card0\n"
+                              "  Windows description...... \n" +
+                              QString(states).arg("No").toLatin1() +
+                              "\n"
+                              "Display\n"
+                              "  Device Name.............. HDMI-A-1\\Monitor0\n"
+                              "  Plug and Play ID......... SAM04EA\n"
+                              "  Hardware................. DRM card0\n"
+                              "  Windows description...... Generic PnP Monitor\n" +
+                              QString(states).arg("Yes").toLatin1() +
+                              "\n"
+                              ">> Data identification loading: OK\n"
+                              "\n"
+                              "Monitor\n"
+                              "  Model name............... SyncMaster\n"
+                              "  Windows description...... Generic PnP Monitor\n"
+                              "  Manufacturer............. Samsung\n"
+                              "  Plug and Play ID......... SAM04EA\n"
+                              "  Serial number............ H9XS912345\n"
+                              "  Manufacture date......... 2010, ISO week 12\n"
+                              "  Filter driver............ Unknown\n"
+                              "  ------------------------- \n"
+                              "  EDID revision............ 1.3\n"
+                              "  Input signal type........ Digital\n"
+                              "Color characteristics\n"
+                              "  Display gamma............ 2.2\n"
+                              "  Screen size.............. 520 x 290 mm (23.4409 in)\n"
+                              "  Horizontal scan range.... 30-81 kHz\n"
+                              "  Vertical scan range...... 56-75 Hz\n"
+                              "  Video bandwidth.......... 170 MHz\n"
+                              "\n"
+                              ">> Simple testing\n"
+                              "\\\\.\\DISPLAY1:  (Plug N Play -- No (FAIL))\n"
+                              "Plug N Play #SAM04EA: Yes (OK)\n"
+                              "Plug N Play #SAM05EA: No (OK)\n";
+    const QByteArray emptyReport = ">> Data identification loading: OK\n"
+                                   "\n"
+                                   ">> Simple testing\n"
+                                   "\\\\.\\DISPLAY1:  (Plug N Play -- No (FAIL))\n"
+                                   "Plug N Play #SAM04EA: No (FAIL)\n"
+                                   "Plug N Play #SAM05EA: No (OK)\n";
 
-    const Run run = runProgram({"--drm-root", root});
-    QCOMPARE(run.err, QByteArray());
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, expected);
+    const QString tree = writeDrmTree();
+    QVERIFY(!tree.isEmpty());
+    const QString empty = m_dir.filePath("empty-drm");
+    QVERIFY(QDir().mkpath(empty));
+    // Entries that are not outputs: a card, a render node, the version file.
+    const QString noOutputs = m_dir.filePath("no-outputs");
+    QVERIFY(QDir().mkpath(noOutputs + "/card0") && QDir().mkpath(noOutputs + "/renderD128"));
+    QVERIFY(!writeFile("no-outputs/version", "drm 1.1.0 20060810\n").isEmpty());
+    const QString missing = m_dir.filePath("no-such-tree");
+    const QString file = writeFile("drm-file", "not a tree\n");
+    const QByteArray nothingFound = "tessellon-selfcheck: no display device found in ";
 
-    // The same tree through the environment, as the program reads it without options.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TESSELLON_DRM_ROOT", root);
-    const Run fromEnvironment = runProgram({}, {}, environment);
-    QCOMPARE(fromEnvironment.exitCode, 0);
-    QCOMPARE(fromEnvironment.out, expected);
+    QTest::newRow("--drm-root DIR")
+        << QStringList{"--drm-root", tree} << QString() << 0 << report << QByteArray();
+    QTest::newRow("--drm-root=DIR")
+        << QStringList{"--drm-root=" + tree} << QString() << 0 << report << QByteArray();
+    QTest::newRow("TESSELLON_DRM_ROOT") << QStringList() << tree << 0 << report << QByteArray();
+    QTest::newRow("--drm-root before TESSELLON_DRM_ROOT")
+        << QStringList{"--drm-root", tree} << empty << 0 << report << QByteArray();
+    QTest::newRow("empty tree") << QStringList{"--drm-root", empty} << QString() << 0 << emptyReport
+                                << nothingFound + empty.toLocal8Bit() + '\n';
+    QTest::newRow("empty tree from TESSELLON_DRM_ROOT")
+        << QStringList() << empty << 0 << emptyReport << nothingFound + empty.toLocal8Bit() + '\n';
+    QTest::newRow("tree without outputs")
+        << QStringList{"--drm-root=" + noOutputs} << QString() << 0 << emptyReport
+        << nothingFound + noOutputs.toLocal8Bit() + '\n';
+    QTest::newRow("--drm-root missing") << QStringList{"--drm-root", missing} << QString() << 1
+                                        << QByteArray() << errorLine(missing, "not a directory");
+    QTest::newRow("--drm-root=FILE") << QStringList{"--drm-root=" + file} << QString() << 1
+                                     << QByteArray() << errorLine(file, "not a directory");
+    QTest::newRow("TESSELLON_DRM_ROOT missing")
+        << QStringList() << missing << 1 << QByteArray()
+        << errorLine("TESSELLON_DRM_ROOT=" + missing, "not a directory");
+    QTest::newRow("TESSELLON_DRM_ROOT a file")
+        << QStringList() << file << 1 << QByteArray()
+        << errorLine("TESSELLON_DRM_ROOT=" + file, "not a directory");
 }
 
-void SelfCheckProgramTest::drmRootNotADirectory()
+void SelfCheckProgramTest::machine()
 {
-    const QString missing = m_dir.filePath("no-such-tree");
-    const Run run = runProgram({"--drm-root", missing});
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, QByteArray());
-    QCOMPARE(run.err, errorLine(missing, "not a directory"));
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, environmentRoot);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environmentRoot.isNull())
+        environment.remove("TESSELLON_DRM_ROOT");
+    else
+        environment.insert("TESSELLON_DRM_ROOT", environmentRoot);
+    const Run run = runProgram(arguments, {}, environment);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.exitCode, exitCode);
 }
 
 QTEST_GUILESS_MAIN(SelfCheckProgramTest)

@@ -59,7 +59,7 @@ bool isDumpHeading(std::string_view line)
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> parseEdidHexDump(std::string_view text)
+std::optional<EdidHexDump> parseEdidHexDump(std::string_view text)
 {
     std::vector<std::string_view> lines;
     for (std::size_t start = 0; start <= text.size();) {
@@ -68,27 +68,22 @@ std::optional<std::vector<std::uint8_t>> parseEdidHexDump(std::string_view text)
         start = end + 1;
     }
 
-    std::size_t first = 0;
-    bool headed = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (isDumpHeading(lines[i])) {
-            first = i + 1;
-            headed = true;
-            break;
-        }
-    }
+    const auto heading = std::find_if(lines.begin(), lines.end(), isDumpHeading);
+    const bool headed = heading != lines.end();
 
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = first; i < lines.size(); ++i) {
-        if (!appendHexLine(lines[i], bytes)) {
+    EdidHexDump dump;
+    auto line = headed ? heading + 1 : lines.begin();
+    for (; line != lines.end(); ++line) {
+        if (!appendHexLine(*line, dump.bytes)) {
             if (!headed)
                 return std::nullopt;
             break;
         }
     }
-    if (bytes.empty())
+    if (dump.bytes.empty())
         return std::nullopt;
-    return bytes;
+    dump.moreDumps = std::find_if(line, lines.end(), isDumpHeading) != lines.end();
+    return dump;
 }
 
 } // namespace tessellon

@@ -13,19 +13,20 @@
 #include <stdio.h>
 #else
 #include "standin/devicemodel.h"
-
-#include <filesystem>
-#include <system_error>
 #endif
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -50,18 +51,25 @@ void printHelp()
            "device, whether the monitor records could be loaded from the device registry,\n"
            "every monitor record and three fixed look-ups with their verdicts.\n\n"
            "  --drm-root DIR  take display devices and EDID blocks from the DRM sysfs tree at\n"
-           "                  DIR instead of /sys/class/drm (ignored on Windows)\n"
+           "  --drm-root=DIR  DIR instead of /sys/class/drm or $TESSELLON_DRM_ROOT (ignored on\n"
+           "                  Windows)\n"
            "  --edid FILE...  print the monitor report of each EDID file, each followed by an\n"
            "                  empty line; a file holds raw EDID bytes or a hex dump as\n"
            "                  edid-decode or xrandr --verbose print it; - reads standard input\n"
-           "  --help          print this help and exit\n"
-           "  --version       print the version and exit\n";
+           "  -h, --help      print this help and exit\n"
+           "  -V, --version   print the version and exit\n";
 }
 
 int usageError(const std::string &problem)
 {
     std::cerr << ProgramName << ": " << problem << "; " << UsageLine << '\n';
     return ExitUsage;
+}
+
+bool isDirectory(const std::string &path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
 }
 
 void reportFileError(const std::string &file, const char *reason)
@@ -73,6 +81,7 @@ enum class ReadStatus
 {
     Ok,
     Unreadable,
+    Directory,
     TooLarge
 };
 
@@ -95,20 +104,48 @@ ReadStatus readInput(const std::string &file, std::string &contents)
 #endif
         return readAll(std::cin, contents);
     }
+    if (isDirectory(file))
+        return ReadStatus::Directory;
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return ReadStatus::Unreadable;
     return readAll(in, contents);
 }
 
-// Why `bytes` don't decode, or null when they do.
-const char *decodeBytes(const std::vector<std::uint8_t> &bytes, tessellon::MonitorRecord &record)
+// Raw EDID bytes start with the EDID header; a file shorter than the header (an empty one
+// too) counts as raw bytes cut short.
+bool startsLikeEdid(const std::uint8_t *bytes, std::size_t size)
 {
-    if (bytes.size() < tessellon::EdidBlockSize)
+    return std::memcmp(bytes, tessellon::EdidHeader,
+                       std::min(size, sizeof tessellon::EdidHeader)) == 0;
+}
+
+// Why `bytes` that start with the EDID header don't decode, or null when they do.
+const char *decodeBytes(const std::uint8_t *bytes, std::size_t size,
+                        tessellon::MonitorRecord &record)
+{
+    if (size < tessellon::EdidBlockSize)
         return "shorter than 128 bytes";
-    if (!tessellon::decodeEdid(bytes.data(), bytes.size(), record))
-        return "bad checksum or header";
+    if (!tessellon::decodeEdid(bytes, size, record))
+        return "bad base block checksum";
     return nullptr;
+}
+
+// Why the EDID in `contents`, raw bytes or a hex dump, doesn't decode, or null when it does.
+const char *decodeContents(const std::string &file, const std::string &contents,
+                           tessellon::MonitorRecord &record)
+{
+    const auto *raw = reinterpret_cast<const std::uint8_t *>(contents.data());
+    if (startsLikeEdid(raw, contents.size()))
+        return decodeBytes(raw, contents.size(), record);
+    const std::optional<tessellon::EdidHexDump> dump = tessellon::parseEdidHexDump(contents);
+    if (!dump)
+        return "not EDID bytes or a hex dump";
+    if (dump->moreDumps)
+        reportFileError(file, "holds more than one hex dump; only the first one was read");
+    if (!startsLikeEdid(dump->bytes.data(), dump->bytes.size()))
+        return "hex dump without an EDID header";
+    return decodeBytes(dump->bytes.data(), dump->bytes.size(), record);
 }
 
 // Prints the monitor report of one EDID file; false, with one line on stderr, when the file
@@ -122,21 +159,16 @@ bool reportEdidFile(const std::string &file)
     case ReadStatus::Unreadable:
         reportFileError(file, "cannot be read");
         return false;
+    case ReadStatus::Directory:
+        reportFileError(file, "is a directory");
+        return false;
     case ReadStatus::TooLarge:
         reportFileError(file, "larger than 1 MiB");
         return false;
     }
 
     tessellon::MonitorRecord record = {};
-    const std::vector<std::uint8_t> raw(contents.begin(), contents.end());
-    const char *failure = decodeBytes(raw, record);
-    // Not a raw EDID: maybe the same bytes as a hex dump.
-    if (failure) {
-        if (const std::optional<std::vector<std::uint8_t>> dumped =
-                tessellon::parseEdidHexDump(contents))
-            failure = decodeBytes(*dumped, record);
-    }
-    if (failure) {
+    if (const char *failure = decodeContents(file, contents, record)) {
         reportFileError(file, failure);
         return false;
     }
@@ -152,40 +184,67 @@ int reportEdidFiles(const std::vector<std::string> &files)
     return allReported ? ExitOk : ExitFailed;
 }
 
-// Points the device layer at another DRM sysfs tree than /sys/class/drm.
-bool useDrmRoot(const std::string &root)
+// The self-check on this machine, or on the DRM sysfs tree `drmRoot` when one is given. A
+// machine without display devices gives a correct but empty report; a line on stderr says
+// so, and where the devices were looked for, without changing the report.
+int checkThisMachine(const std::optional<std::string> &drmRoot)
 {
 #ifdef _WIN32
-    std::cerr << ProgramName << ": --drm-root is ignored on Windows\n";
-    static_cast<void>(root);
-    return true;
+    if (drmRoot)
+        std::cerr << ProgramName << ": --drm-root is ignored on Windows\n";
+    const char *lookedIn = "by EnumDisplayDevicesA";
 #else
-    std::error_code error;
-    if (!std::filesystem::is_directory(root, error)) {
-        reportFileError(root, "not a directory");
-        return false;
+    std::string root;
+    if (drmRoot) {
+        root = *drmRoot;
+        if (!isDirectory(root)) {
+            reportFileError(root, "not a directory");
+            return ExitFailed;
+        }
+        tessellon::standin::setDeviceModel(tessellon::standin::readDrmSysfs(root));
+    } else {
+        // A tree that the environment names is as much the user's choice as --drm-root; only
+        // the system's own tree may be missing, on a machine without DRM.
+        root = tessellon::standin::drmSysfsRoot();
+        if (root != tessellon::standin::DefaultDrmSysfsRoot && !isDirectory(root)) {
+            reportFileError("TESSELLON_DRM_ROOT=" + root, "not a directory");
+            return ExitFailed;
+        }
     }
-    tessellon::standin::setDeviceModel(tessellon::standin::readDrmSysfs(root));
-    return true;
+    const std::string lookedIn = "in " + root;
 #endif
+    if (tessellon::runSelfCheck(std::cout) == 0)
+        std::cerr << ProgramName << ": no display device found " << lookedIn << '\n';
+    return ExitOk;
+}
+
+bool isOption(const std::string &argument, const char *shortName, const char *longName)
+{
+    return argument == shortName || argument == longName;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (arguments.empty()) {
-        tessellon::runSelfCheck(std::cout);
-        return ExitOk;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty())
+        return checkThisMachine(std::nullopt);
+
+    // --drm-root=DIR is --drm-root DIR.
+    constexpr std::string_view DrmRootAssignment = "--drm-root=";
+    if (arguments.front().compare(0, DrmRootAssignment.size(), DrmRootAssignment) == 0) {
+        std::string root = arguments.front().substr(DrmRootAssignment.size());
+        arguments.front() = "--drm-root";
+        arguments.insert(arguments.begin() + 1, std::move(root));
     }
 
     const std::string &option = arguments.front();
-    if (option == "--help" && arguments.size() == 1) {
+    if (isOption(option, "-h", "--help") && arguments.size() == 1) {
         printHelp();
         return ExitOk;
     }
-    if (option == "--version" && arguments.size() == 1) {
+    if (isOption(option, "-V", "--version") && arguments.size() == 1) {
         std::cout << ProgramName << ' ' << TESSELLON_VERSION << '\n';
         return ExitOk;
     }
@@ -195,16 +254,13 @@ int main(int argc, char *argv[])
         return reportEdidFiles({arguments.begin() + 1, arguments.end()});
     }
     if (option == "--drm-root") {
-        if (arguments.size() == 1)
+        if (arguments.size() == 1 || arguments[1].empty())
             return usageError("--drm-root needs a DIR");
         if (arguments.size() > 2)
             return usageError("unexpected argument '" + arguments[2] + "'");
-        if (!useDrmRoot(arguments[1]))
-            return ExitFailed;
-        tessellon::runSelfCheck(std::cout);
-        return ExitOk;
+        return checkThisMachine(arguments[1]);
     }
-    if (option == "--help" || option == "--version")
+    if (isOption(option, "-h", "--help") || isOption(option, "-V", "--version"))
         return usageError("unexpected argument '" + arguments[1] + "'");
     return usageError("unknown option '" + option + "'");
 }
