@@ -194,6 +194,13 @@ int main(int argc, char *argv[])
     const bool replaceScreens =
         platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
     const bool windowless = parser.isSet(textOnly) || replaceScreens;
+    if (windowless && parser.isSet(screenshot)) {
+        std::fprintf(stderr,
+                     "%s: --screenshot needs a window, which --text and the %s platform "
+                     "don't open\n",
+                     ProgramName, qPrintable(platform));
+        return 1;
+    }
     const DemoScreens demoScreens(demoMonitors, replaceScreens);
     if (demoMode) {
         QStringList names;
