@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "devicemodel.h"
 
+#include "randrnaming.h"
+#include "randroutputs.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -19,6 +22,15 @@ std::string drmSysfsRoot()
 {
     const char *root = std::getenv("TESSELLON_DRM_ROOT");
     return root && *root ? root : DefaultDrmSysfsRoot;
+}
+
+DeviceModel readSystemDeviceModel(const std::string &root)
+{
+    DeviceModel model = readDrmSysfs(root);
+    const char *display = std::getenv("DISPLAY");
+    if (display && *display)
+        nameOutputsAfterRandr(model, readRandrOutputs(display));
+    return model;
 }
 
 void setDeviceModel(DeviceModel model)
@@ -40,7 +52,7 @@ DeviceModel deviceModel()
         if (modelSet)
             return *modelSet;
     }
-    return readDrmSysfs(drmSysfsRoot());
+    return readSystemDeviceModel(drmSysfsRoot());
 }
 
 CallCounts &callCounts()

@@ -7,6 +7,7 @@
 
 #include "win32standin.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct DisplayMonitor
     std::string deviceString; // e.g. "Generic PnP Monitor"
     DWORD stateFlags = 0;     // DISPLAY_DEVICE_ACTIVE | DISPLAY_DEVICE_ATTACHED
     std::string deviceId;     // MONITOR\SAM04EA\{4d36e96e-...}\0001
+    // The EDID that the connector reports (DRM's edid file), empty when it has no usable one.
+    // Windows' display devices carry none; the stand-in pairs X11 outputs with connectors on it.
+    std::vector<std::uint8_t> edid;
 };
 
 struct DisplayOutput
@@ -56,6 +60,10 @@ struct DeviceModel
     std::vector<DisplayOutput> outputs;
 };
 
+// The largest EDID that the stand-in reads, from DRM or from X11: 256 blocks of 128 bytes,
+// far beyond any monitor.
+inline constexpr std::size_t EdidReadLimit = 32 * 1024;
+
 inline constexpr const char *DefaultDrmSysfsRoot = "/sys/class/drm";
 
 // The DRM sysfs tree that the stand-in reads when no model is set: $TESSELLON_DRM_ROOT when
@@ -66,10 +74,16 @@ std::string drmSysfsRoot();
 // can't be read counts as absent.
 DeviceModel readDrmSysfs(const std::string &root);
 
+// The model of this machine's displays: the DRM sysfs tree at `root`, its outputs renamed
+// after the X server's RandR outputs where they pair (randrnaming.h) when $DISPLAY names an X
+// server. Without one, or when it doesn't answer in time, exactly readDrmSysfs(root).
+DeviceModel readSystemDeviceModel(const std::string &root);
+
 // The stand-in answers from `model` until resetDeviceModel().
 void setDeviceModel(DeviceModel model);
-// Back to DRM sysfs: the tree at $TESSELLON_DRM_ROOT, else /sys/class/drm, read afresh when a
-// device information set is obtained and when an enumeration of outputs starts.
+// Back to this machine: readSystemDeviceModel() of the tree at $TESSELLON_DRM_ROOT, else of
+// /sys/class/drm, read afresh when a device information set is obtained and when an
+// enumeration of outputs starts.
 void resetDeviceModel();
 // The model in force now: a copy of the one set, or DRM sysfs read afresh.
 DeviceModel deviceModel();

@@ -22,8 +22,7 @@ namespace tessellon::standin {
 
 namespace {
 
-constexpr std::size_t EdidReadLimit = 32 * 1024; // 256 EDID blocks, far beyond any monitor
-constexpr std::size_t TextReadLimit = 64;        // "connected", "enabled" and the like
+constexpr std::size_t TextReadLimit = 64; // "connected", "enabled" and the like
 constexpr std::size_t EdidBlockSize = 128;
 constexpr std::uint8_t EdidHeader[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
 
@@ -231,8 +230,10 @@ DeviceModel readDrmSysfs(const std::string &root)
             monitor.deviceId = std::string("MONITOR\\") + (pnp ? pnpIdOf(*edid) : NonPnpMonitorId) +
                                '\\' + MonitorClassGuid + '\\' +
                                instanceNumber(model.monitorDevices.size());
-            if (pnp)
+            if (pnp) {
+                monitor.edid = *edid;
                 device.values.push_back({"EDID", std::move(*edid)});
+            }
             output.monitors.push_back(std::move(monitor));
             model.monitorDevices.push_back(std::move(device));
         }

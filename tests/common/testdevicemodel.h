@@ -89,8 +89,11 @@ inline DisplayMonitor monitor(const std::string &outputName, const std::string &
                               DWORD flags = DISPLAY_DEVICE_ACTIVE | DISPLAY_DEVICE_ATTACHED,
                               int index = 0)
 {
-    return DisplayMonitor{outputName + "\\Monitor" + std::to_string(index), "Generic PnP Monitor",
-                          flags, monitorDeviceId(pnpId, index)};
+    return DisplayMonitor{outputName + "\\Monitor" + std::to_string(index),
+                          "Generic PnP Monitor",
+                          flags,
+                          monitorDeviceId(pnpId, index),
+                          {}};
 }
 
 inline DisplayOutput output(const std::string &name, std::vector<DisplayMonitor> monitors = {},

@@ -3,6 +3,7 @@
 // over it: a connected monitor is found under its connector's name with the record that its
 // edid file decodes to.
 
+#include "drmtree.h"
 #include "edidcorpus.h"
 #include "testdevicemodel.h"
 
@@ -23,44 +24,6 @@ using namespace testmodel;
 namespace {
 
 const std::string ClassGuid = "{4d36e96e-e325-11ce-bfc1-08002be10318}";
-
-// A DRM sysfs tree in a temporary folder.
-class DrmTree
-{
-public:
-    QString root() const { return m_dir.path(); }
-    std::string rootPath() const { return m_dir.path().toStdString(); }
-
-    // A card whose device/driver link names `driver`, as the kernel lays it out.
-    void card(const QString &card, const QString &driver)
-    {
-        QVERIFY(QDir(root()).mkpath(card + "/device"));
-        QVERIFY(QDir(root()).mkpath("bus/pci/drivers/" + driver));
-        QVERIFY(
-            QFile::link("../../bus/pci/drivers/" + driver, root() + '/' + card + "/device/driver"));
-    }
-
-    void connector(const QString &entry, const QByteArray &status, const QByteArray &enabled,
-                   const QByteArray &edid = {})
-    {
-        QVERIFY(QDir(root()).mkpath(entry));
-        write(entry + "/status", status + '\n');
-        write(entry + "/enabled", enabled + '\n');
-        write(entry + "/edid", edid);
-    }
-
-    void write(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(root() + '/' + path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(bytes), qint64(bytes.size()));
-    }
-
-    QString path(const QString &relative) const { return root() + '/' + relative; }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 std::string deviceId(const std::string &pnpId, int instance)
 {

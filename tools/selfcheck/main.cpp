@@ -50,6 +50,10 @@ void printHelp()
         << "Without options, runs the monitor identification once and prints every display\n"
            "device, whether the monitor records could be loaded from the device registry,\n"
            "every monitor record and three fixed look-ups with their verdicts.\n\n"
+           "Device names: on Windows the window system's (\\\\.\\DISPLAY1). Elsewhere each\n"
+           "DRM connector is a display device named as DRM and Wayland name it (HDMI-A-1);\n"
+           "when DISPLAY names an X server, a connector whose EDID equals that of exactly\n"
+           "one RandR output takes that output's name instead (HDMI-1), as X11 names it.\n\n"
            "  --drm-root DIR  take display devices and EDID blocks from the DRM sysfs tree at\n"
            "  --drm-root=DIR  DIR instead of /sys/class/drm or $TESSELLON_DRM_ROOT (ignored on\n"
            "                  Windows)\n"
@@ -201,7 +205,7 @@ int checkThisMachine(const std::optional<std::string> &drmRoot)
             reportFileError(root, "not a directory");
             return ExitFailed;
         }
-        tessellon::standin::setDeviceModel(tessellon::standin::readDrmSysfs(root));
+        tessellon::standin::setDeviceModel(tessellon::standin::readSystemDeviceModel(root));
     } else {
         // A tree that the environment names is as much the user's choice as --drm-root; only
         // the system's own tree may be missing, on a machine without DRM.
