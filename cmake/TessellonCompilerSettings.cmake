@@ -39,3 +39,13 @@ if(TESSELLON_BUILD_FUZZERS)
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# tessellon_static_runtime(TARGET): on Windows, a program without Qt carries libgcc, libstdc++
+# and winpthread inside, so that it runs with no DLL beside it. Programs over Qt keep the shared
+# MinGW run time that the Qt DLLs use: two C++ run times in one process share no heap, no
+# exceptions and no streams.
+function(tessellon_static_runtime target)
+    if(MINGW)
+        target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+    endif()
+endfunction()

@@ -54,7 +54,12 @@ constexpr Member members[] = {
     {"version", Kind::Integer, {}, QT_VERSION},
 };
 
-constexpr std::string_view marker = "QTMETADATA  ";
+// The marker "QTMETADATA  " is spelt here in lower case and raised as it is written, so that
+// its text is nowhere in the library but in the record: Qt's loader takes the last match in the
+// file (on Windows it scans the whole file). The build leaves this file without debug
+// information, which would hold the record's value once more.
+constexpr std::string_view markerInLowerCase = "qtmetadata  ";
+constexpr std::size_t markerSize = markerInLowerCase.size();
 constexpr std::size_t headerSize = 8; // tag, version
 constexpr std::size_t baseSize = 12;  // size, length and is_object, tableOffset
 
@@ -93,7 +98,7 @@ constexpr std::size_t entriesSize()
 constexpr std::size_t memberCount = std::size(members);
 constexpr std::size_t tableOffset = baseSize + entriesSize();
 constexpr std::size_t objectSize = tableOffset + 4 * memberCount;
-constexpr std::size_t recordSize = marker.size() + headerSize + objectSize;
+constexpr std::size_t recordSize = markerSize + headerSize + objectSize;
 
 constexpr bool keysSorted()
 {
@@ -123,7 +128,7 @@ static_assert(textsFit(), "keys and strings are stored as Latin-1");
 static_assert(QT_VERSION < (1 << 26), "the version is stored as a 27-bit integer");
 static_assert(objectSize < (1 << 27), "offsets are 27-bit values");
 // Padding to 4 bytes within the record is then padding to 4 bytes within the object.
-static_assert((marker.size() + headerSize) % 4 == 0);
+static_assert((markerSize + headerSize) % 4 == 0);
 
 using Record = std::array<unsigned char, recordSize>;
 
@@ -134,6 +139,13 @@ public:
     {
         for (char c : text)
             m_record[m_pos++] = static_cast<unsigned char>(c);
+    }
+
+    constexpr void upperCase(std::string_view text)
+    {
+        for (char c : text)
+            m_record[m_pos++] =
+                static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }
 
     constexpr void u16(std::uint32_t value)
@@ -174,7 +186,7 @@ constexpr std::uint32_t valueWord(Kind kind, bool latin1OrInteger, std::uint32_t
 constexpr Record buildRecord()
 {
     RecordWriter out;
-    out.bytes(marker);
+    out.upperCase(markerInLowerCase);
     out.bytes("qbjs");
     out.u32(1);
 

@@ -32,6 +32,11 @@ Run runProgram(const QStringList &arguments, const QByteArray &input = {},
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
+#ifdef Q_OS_WIN
+    // Windows text streams end their lines with CR LF.
+    run.out.replace("\r\n", "\n");
+    run.err.replace("\r\n", "\n");
+#endif
     return run;
 }
 
@@ -482,6 +487,10 @@ void SelfCheckProgramTest::machine_data()
 
 void SelfCheckProgramTest::machine()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no DRM tree: the program reads the system's display devices, which the "
+          "Wine self-check test checks");
+#endif
     QFETCH(QStringList, arguments);
     QFETCH(QString, environmentRoot);
     QFETCH(int, exitCode);

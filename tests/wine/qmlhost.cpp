@@ -1,0 +1,240 @@
+// A Windows QML application in miniature, over the Tessellon module as a user deploys it: it
+// imports the module from IMPORTDIR through Qt's own loader and prints what it sees, one fact a
+// line, so that a test compares the whole output. Exits 1 when a fact disagrees with Qt or
+// with the system, saying which.
+//
+//   tessellon-qmlhost IMPORTDIR
+
+#include <windows.h>
+
+#include <dwmapi.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaProperty>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlListReference>
+#include <QRect>
+#include <QScreen>
+#include <QSize>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+int failures = 0;
+
+void print(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+}
+
+void check(bool ok, const QString &what)
+{
+    if (!ok) {
+        print(QStringLiteral("FAILED: ") + what);
+        ++failures;
+    }
+}
+
+QString rect(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString compact(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// The record that qt_plugin_query_metadata points at: the 12-byte marker, then a binary JSON
+// document whose header (tag, version) is followed by the root object's size.
+QJsonObject queriedMetaData(const char *record)
+{
+    const char *document = record + 12;
+    quint32 objectSize = 0;
+    std::memcpy(&objectSize, document + 8, sizeof objectSize);
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return QJsonDocument::fromBinaryData(QByteArray(document, int(8 + objectSize))).object();
+    QT_WARNING_POP
+}
+
+// The properties of a QML type as the loaded library's meta-object declares them.
+QString propertyNames(const QMetaObject *type)
+{
+    QStringList names;
+    for (int i = type->propertyOffset(); i < type->propertyCount(); ++i)
+        names << QString::fromLatin1(type->property(i).name());
+    return QStringLiteral("%1 properties: %2").arg(type->className(), names.join(' '));
+}
+
+std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &body, QString *errors)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQml 2.2\nimport Tessellon 1.0\n" + body, QUrl());
+    std::unique_ptr<QObject> object(component.isReady() ? component.create() : nullptr);
+    if (errors) {
+        QStringList texts;
+        for (const QQmlError &error : component.errors())
+            texts << error.description();
+        *errors = texts.join("; ");
+    }
+    return object;
+}
+
+// ScreenInfo of `engine` through QML, as a user's code reaches it.
+QObject *screenInfo(QQmlEngine &engine, std::unique_ptr<QObject> &holder)
+{
+    QString errors;
+    holder = create(engine, "QtObject { property QtObject info: ScreenInfo }", &errors);
+    check(holder != nullptr, QStringLiteral("importing Tessellon 1.0: ") + errors);
+    return holder ? holder->property("info").value<QObject *>() : nullptr;
+}
+
+// The plug-in library in this process, once the engine has loaded it.
+HMODULE pluginModule()
+{
+    return GetModuleHandleW(
+        reinterpret_cast<LPCWSTR>(QStringLiteral(TESSELLON_PLUGIN_FILE).utf16()));
+}
+
+QString modulePath(HMODULE module)
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(module, path, MAX_PATH);
+    return QDir::fromNativeSeparators(QString::fromWCharArray(path));
+}
+
+void describeScreens(QObject *info)
+{
+    const QList<QScreen *> qtScreens = QGuiApplication::screens();
+    QQmlListReference screens(info, "screens");
+    print(QStringLiteral("screens: %1").arg(screens.count()));
+    check(screens.count() == qtScreens.size(), QStringLiteral("ScreenInfo lists Qt's screens"));
+
+    QRect qtDesktop;
+    for (int i = 0; i < screens.count(); ++i) {
+        const QObject *screen = screens.at(i);
+        const QRect geometry = screen->property("geometry").toRect();
+        print(QStringLiteral("screen %1: %2, geometry %3, model \"%4\", manufacturer \"%5\"")
+                  .arg(screen->property("index").toInt())
+                  .arg(screen->property("name").toString(), rect(geometry),
+                       screen->property("model").toString(),
+                       screen->property("manufacturer").toString()));
+        if (i < qtScreens.size()) {
+            check(screen->property("name").toString() == qtScreens[i]->name(),
+                  QStringLiteral("screen %1 has Qt's name %2").arg(i).arg(qtScreens[i]->name()));
+            check(geometry == qtScreens[i]->geometry(),
+                  QStringLiteral("screen %1 has Qt's geometry").arg(i));
+            qtDesktop |= qtScreens[i]->geometry();
+        }
+    }
+    const QRect desktop = info->property("desktopRect").toRect();
+    print(QStringLiteral("desktopRect: %1").arg(rect(desktop)));
+    check(desktop == qtDesktop, QStringLiteral("desktopRect covers Qt's screens"));
+
+    DWM_TIMING_INFO timing;
+    std::memset(&timing, 0, sizeof timing);
+    timing.cbSize = sizeof timing;
+    const bool dwm = SUCCEEDED(DwmGetCompositionTimingInfo(nullptr, &timing));
+    const QSize rate = info->property("refreshRate").toSize();
+    print(QStringLiteral("refreshRate: %1/%2").arg(rate.width()).arg(rate.height()));
+    check(dwm, QStringLiteral("DwmGetCompositionTimingInfo succeeds"));
+    check(rate == QSize(int(timing.rateRefresh.uiNumerator), int(timing.rateRefresh.uiDenominator)),
+          QStringLiteral("refreshRate is the DWM's %1/%2")
+              .arg(timing.rateRefresh.uiNumerator)
+              .arg(timing.rateRefresh.uiDenominator));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tessellon-qmlhost IMPORTDIR\n");
+        return 2;
+    }
+    const QString importDir = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
+    print(QStringLiteral("platform: ") + QGuiApplication::platformName());
+
+    auto engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath(importDir);
+    std::unique_ptr<QObject> holder;
+    const QPointer<QObject> info = screenInfo(*engine, holder);
+    if (!info)
+        return 1;
+
+    // The engine had Qt's plug-in loader read the library's metadata from the file and load it.
+    const HMODULE module = pluginModule();
+    check(module != nullptr, QStringLiteral("the engine loaded ") + TESSELLON_PLUGIN_FILE);
+    if (!module)
+        return 1;
+    const QString path = modulePath(module);
+    print(QStringLiteral("loaded: ") + QDir(importDir).relativeFilePath(path));
+    const QJsonObject scanned = QPluginLoader(path).metaData();
+    print(QStringLiteral("metadata in the file: ") + compact(scanned));
+    const auto query = reinterpret_cast<const char *(*)()>(
+        reinterpret_cast<void *>(GetProcAddress(module, "qt_plugin_query_metadata")));
+    check(query != nullptr, QStringLiteral("the library exports qt_plugin_query_metadata"));
+    if (query) {
+        const QJsonObject queried = queriedMetaData(query());
+        print(QStringLiteral("metadata from qt_plugin_query_metadata: ") +
+              (queried == scanned ? QStringLiteral("the same") : compact(queried)));
+    }
+
+    describeScreens(info);
+    QQmlListReference screens(info, "screens");
+    print(propertyNames(info->metaObject()));
+    if (screens.count() > 0)
+        print(propertyNames(screens.at(0)->metaObject()));
+
+    for (const QByteArray &type : {QByteArray("ScreenInfo"), QByteArray("Screen")}) {
+        QString errors;
+        const bool created = create(*engine, type + " {}", &errors) != nullptr;
+        print(QStringLiteral("creating %1 in QML: %2")
+                  .arg(QString::fromLatin1(type),
+                       created ? QStringLiteral("created") : QStringLiteral("refused, ") + errors));
+        check(!created, QStringLiteral("%1 cannot be created").arg(QString::fromLatin1(type)));
+    }
+
+    // A second engine after the first is gone: its own ScreenInfo, and the first one's went
+    // with its engine, Screens and all.
+    QList<QPointer<QObject>> firstScreens;
+    for (int i = 0; i < screens.count(); ++i)
+        firstScreens << screens.at(i);
+    holder.reset();
+    engine.reset();
+    int left = info ? 1 : 0;
+    for (const QPointer<QObject> &screen : firstScreens)
+        left += screen ? 1 : 0;
+    print(QStringLiteral("first engine deleted, with its ScreenInfo and %1 Screens: %2 left")
+              .arg(firstScreens.size())
+              .arg(left));
+    check(left == 0, QStringLiteral("the first engine's ScreenInfo and Screens are deleted"));
+
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath(importDir);
+    QObject *second = screenInfo(*engine, holder);
+    check(second != nullptr, QStringLiteral("the second engine has a ScreenInfo"));
+    if (second) {
+        print(QStringLiteral("second engine:"));
+        describeScreens(second);
+    }
+    holder.reset();
+    engine.reset();
+
+    print(failures == 0 ? QStringLiteral("all checks passed")
+                        : QStringLiteral("%1 checks failed").arg(failures));
+    return failures == 0 ? 0 : 1;
+}
