@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device layer over the Win32 stand-in and a device model: collecting the records of 16
 // monitor devices from the device registry, and finding the PnP ID of a display output among
 // 12 display device records. The figures include the stand-in's answers, which stand for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // decodeEdid per EDID block, beside Qt's own EDID parser and a plain byte-sum over the same
 // bytes (what reading every byte once costs), on the corpus of real monitors and on blocks
 // made here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MonitorDatabase: filling it with 10, 100 and 1000 monitors, and looking them up.
 #include "allocationcounter.h"
 #include "benchmarkrunner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Constructing the ScreenInfo of four screens, which Qt's window-system interface adds to the
 // application, each identified through the device model: the display devices enumerated
 // afresh for every screen, and its monitor looked up in the process-wide database. And what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "benchmarkrunner.h"
 
 #include <benchmark/benchmark.h>

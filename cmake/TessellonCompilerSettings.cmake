@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings on for every target of the project, and hidden symbols by default: the plug-in
 # exports only its two Qt entry points.
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Valgrind memcheck through CTest (`ctest -T memcheck`): a test fails on any memory error and
 # on memory definitely lost. Read by include(CTest), so it comes before that, as cache entries
 # (CTest's own empty ones would hide plain variables); a value given on the command line wins.

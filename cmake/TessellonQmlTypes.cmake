@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DQMLPLUGINDUMP=<tool> -DMODULE_DIR=<build>/qml/Tessellon [-DPRELOAD=<library>]
 #       -P TessellonQmlTypes.cmake
 # Writes MODULE_DIR/plugins.qmltypes from the built plug-in, on Qt's offscreen platform so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitorreport.h"
 
 #include "reporttext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "devicemodelcodec.h"
 
 #include <algorithm>

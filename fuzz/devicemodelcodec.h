@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The stand-in's device model in the fuzz input encoding: the registry fuzzer reads monitor

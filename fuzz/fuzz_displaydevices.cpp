@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // makeDisplayDeviceRecord over raw DISPLAY_DEVICEA contents (text fields that may fill their
 // whole width without a NUL), and enumerateDisplayDevices and findMonitorPnpId over outputs
 // and monitors built from the input, at capacities 0 to 14. Nothing may be read past a source

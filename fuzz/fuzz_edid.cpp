@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // decodeEdid on any bytes of any length: it must never read outside the buffer, and it either
 // refuses the buffer without touching the record or yields a record that keeps the record's
 // invariants.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // collectMonitorRecords over a device registry built from the input: value names and data of
 // any size, registry errors, keys that don't open, descriptions of any length or none, a
 // device set that can't be obtained. It must never write outside its buffers, must hand

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display device report and the monitor report over records filled with raw bytes: text
 // fields that may fill their whole width without a NUL, any numbers, any stream formatting
 // state, and failed streams. A text is written only up to its NUL or its field's end, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A property that a fuzz target checks on every input. A failed check prints what failed and

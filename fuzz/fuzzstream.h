@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The byte encoding shared by the fuzz targets and the seed writer: the targets read their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the seed corpora of the fuzz targets: `tessellon-fuzz-seeds DIR` creates DIR/<target>/
 // with a few small inputs each, built here so that the project needs no sample files.
 

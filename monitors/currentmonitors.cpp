@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "currentmonitors.h"
 
 #include "edidcollection.h"

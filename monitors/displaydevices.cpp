@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "displaydevices.h"
 
 #include <algorithm>
@@ -6,9 +7,6 @@
 namespace tessellon {
 
 namespace {
-
-// Enough records for every output and monitor of a desktop machine.
-constexpr std::size_t LookupCapacity = 12;
 
 // Within a monitor's DeviceID, MONITOR\SAM04EA\{4d36e96e-...}\0001, the PnP ID's place.
 constexpr std::size_t PnpIdOffset = 8;
@@ -88,8 +86,8 @@ std::string findMonitorPnpId(const char *displayName)
     // An empty name names no output.
     if (!displayName || !*displayName)
         return {};
-    DisplayDeviceRecord records[LookupCapacity] = {};
-    const std::size_t count = enumerateDisplayDevices(records, LookupCapacity);
+    DisplayDeviceRecord records[MonitorLookupCapacity] = {};
+    const std::size_t count = enumerateDisplayDevices(records, MonitorLookupCapacity);
     for (std::size_t i = 0; i < count; ++i) {
         const DisplayDeviceRecord &record = records[i];
         if ((record.monitorFlags & DISPLAY_DEVICE_ACTIVE) &&

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "win32.h"
@@ -31,6 +32,10 @@ DisplayDeviceRecord makeDisplayDeviceRecord(const DISPLAY_DEVICEA &output,
 // Lists every output with its monitors through EnumDisplayDevicesA into `records`, at most
 // `capacity` of them; returns the number written.
 std::size_t enumerateDisplayDevices(DisplayDeviceRecord *records, std::size_t capacity);
+
+// How many display device records findMonitorPnpId reads: enough for every output and monitor
+// of a desktop machine.
+constexpr std::size_t MonitorLookupCapacity = 12;
 
 // The PnP ID of the first active monitor on the output named exactly `displayName`, or "".
 std::string findMonitorPnpId(const char *displayName);

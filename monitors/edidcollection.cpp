@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "edidcollection.h"
 
 #include "edid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screenidentification.h"
 
 #include "currentmonitors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Win32 calls the monitor identification is written against: the system's own headers on

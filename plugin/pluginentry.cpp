@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's two exported symbols, the entry points of Qt's plug-in loader. Everything else
 // in the library has hidden visibility.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plug-in metadata record, written out by hand because the moc of newer Qt 5 releases
 // writes a CBOR record that older loaders cannot read. Qt 5's loader accepts both; this one is
 // the classic form: the marker "QTMETADATA  " followed by one binary JSON document.

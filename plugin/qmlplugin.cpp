@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qmlplugin.h"
 
 #include "livescreen.h"

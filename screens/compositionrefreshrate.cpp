@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "compositionrefreshrate.h"
 
 #include "logging.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "livescreen.h"
 
 #include "qmltext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "livescreeninfo.h"
 
 #include "compositionrefreshrate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demoscreens.h"
 
 #include <QCollator>
@@ -11,16 +12,9 @@
 
 namespace {
 
-struct NativeMode
-{
-    QSize size;
-    QSizeF physicalSize;
-    qreal refreshRate = 60.0;
-};
-
 // The preferred timing: the first detailed timing descriptor of the EDID base block (bytes
 // 54-71): pixel clock in 10 kHz, active and blanking pixels and lines, image size in mm.
-bool readNativeMode(const QByteArray &edid, NativeMode *mode)
+bool readNativeMode(const QByteArray &edid, DemoMonitor *monitor)
 {
     if (edid.size() < 128 || !edid.startsWith(QByteArray("\x00\xff\xff\xff\xff\xff\xff\x00", 8)))
         return false;
@@ -36,9 +30,9 @@ bool readNativeMode(const QByteArray &edid, NativeMode *mode)
     const unsigned heightMm = byte(67) | (byte(68) & 0x0f) << 8;
     if (width == 0 || height == 0)
         return false;
-    mode->size = QSize(int(width), int(height));
-    mode->physicalSize = QSizeF(widthMm, heightMm);
-    mode->refreshRate = clock * 10000.0 / ((width + hblank) * (height + vblank));
+    monitor->size = QSize(int(width), int(height));
+    monitor->physicalSize = QSizeF(widthMm, heightMm);
+    monitor->refreshRate = clock * 10000.0 / ((width + hblank) * (height + vblank));
     return true;
 }
 
@@ -55,38 +49,54 @@ DemoScreen::DemoScreen(QString name, QRect geometry, QSizeF physicalSize, qreal 
       m_refreshRate(refreshRate)
 {}
 
-QStringList addDemoScreens(const QString &drmRoot, bool replace)
+QList<DemoMonitor> readDemoMonitors(const QString &drmRoot)
 {
-    const QList<QScreen *> platformScreens = QGuiApplication::screens();
     QStringList entries = QDir(drmRoot).entryList({QStringLiteral("card*-*")}, QDir::Dirs);
     QCollator collator;
     collator.setNumericMode(true);
     std::sort(entries.begin(), entries.end(), collator);
 
+    QList<DemoMonitor> monitors;
+    for (const QString &entry : entries) {
+        const QString directory = drmRoot + QLatin1Char('/') + entry;
+        if (readSmallFile(directory + QStringLiteral("/status")).trimmed() != "connected")
+            continue;
+        DemoMonitor monitor;
+        if (!readNativeMode(readSmallFile(directory + QStringLiteral("/edid")), &monitor))
+            continue;
+        monitor.name = entry.mid(entry.indexOf(QLatin1Char('-')) + 1);
+        monitors.append(monitor);
+    }
+    return monitors;
+}
+
+DemoScreens::DemoScreens(const QList<DemoMonitor> &monitors, bool replace)
+{
+    const QList<QScreen *> platformScreens = QGuiApplication::screens();
     // Beside the platform's own screens when they stay.
     QRect platformDesktop;
     for (const QScreen *screen : platformScreens)
         platformDesktop = platformDesktop.united(screen->geometry());
     int x = replace || platformDesktop.isNull() ? 0 : platformDesktop.right() + 1;
-    QStringList names;
-    for (const QString &entry : entries) {
-        const QString directory = drmRoot + QLatin1Char('/') + entry;
-        if (readSmallFile(directory + QStringLiteral("/status")).trimmed() != "connected")
-            continue;
-        NativeMode mode;
-        if (!readNativeMode(readSmallFile(directory + QStringLiteral("/edid")), &mode))
-            continue;
-        const QString name = entry.mid(entry.indexOf(QLatin1Char('-')) + 1);
+    bool primary = replace;
+    for (const DemoMonitor &monitor : monitors) {
         // Side by side, tops aligned, like a row of monitors on a desk.
-        auto *screen = new DemoScreen(name, QRect(QPoint(x, 0), mode.size), mode.physicalSize,
-                                      mode.refreshRate);
-        QWindowSystemInterface::handleScreenAdded(screen, names.isEmpty() && replace);
-        x += mode.size.width();
-        names.append(name);
+        auto *screen = new DemoScreen(monitor.name, QRect(QPoint(x, 0), monitor.size),
+                                      monitor.physicalSize, monitor.refreshRate);
+        QWindowSystemInterface::handleScreenAdded(screen, primary);
+        m_screens.append(screen);
+        primary = false;
+        x += monitor.size.width();
     }
-    if (replace && !names.isEmpty()) {
+    if (replace && !monitors.isEmpty()) {
         for (QScreen *screen : platformScreens)
             QWindowSystemInterface::handleScreenRemoved(screen->handle());
     }
-    return names;
+}
+
+DemoScreens::~DemoScreens()
+{
+    // Last added, first removed; Qt deletes each.
+    for (auto it = m_screens.crbegin(); it != m_screens.crend(); ++it)
+        QWindowSystemInterface::handleScreenRemoved(*it);
 }

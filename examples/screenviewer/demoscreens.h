@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <qpa/qplatformscreen.h>
@@ -29,7 +31,31 @@ private:
     qreal m_refreshRate;
 };
 
-// Adds a DemoScreen for every connected output under `drmRoot` with a readable EDID block,
-// side by side from the left, and returns their names. With `replace`, the platform's own
-// screens are removed afterwards (only where no window depends on them: offscreen, minimal).
-QStringList addDemoScreens(const QString &drmRoot, bool replace);
+// A connected output of a DRM sysfs tree and the native mode of its monitor.
+struct DemoMonitor
+{
+    QString name; // the connector's name, e.g. "HDMI-A-1"
+    QSize size;
+    QSizeF physicalSize;
+    qreal refreshRate = 60.0;
+};
+
+// The connected outputs under `drmRoot` whose EDID block gives a native mode, in the order of
+// their names. Reads files only, so it runs before the application object exists.
+QList<DemoMonitor> readDemoMonitors(const QString &drmRoot);
+
+// A DemoScreen for each of `monitors`, side by side from the left, for as long as the object
+// lives: Qt leaves screens that no platform plug-in made to the one who added them. With
+// `replace`, the platform's own screens are removed once the first is there: only for
+// platforms whose screens no window depends on and that don't remove them again themselves
+// when they close (offscreen, minimal).
+class DemoScreens
+{
+public:
+    DemoScreens(const QList<DemoMonitor> &monitors, bool replace);
+    ~DemoScreens();
+    Q_DISABLE_COPY(DemoScreens)
+
+private:
+    QList<DemoScreen *> m_screens;
+};

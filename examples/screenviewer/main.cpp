@@ -1,26 +1,32 @@
+// SPDX-License-Identifier: MIT
 // Shows what Tessellon tells a QML application about its screens: a card per screen and the
 // desktop drawn to scale. Without a display it prints the same facts; in demo mode it adds
 // simulated screens for the monitors of a DRM sysfs tree.
 
 #include "demoscreens.h"
+#include "unidentifiedscreen.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlListReference>
 #include <QQuickWindow>
 #include <QRect>
+#include <QScreen>
 #include <QSize>
 #include <QSizeF>
 #include <QTextStream>
-#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
+
+constexpr char ProgramName[] = "tessellon-screenviewer";
 
 QString text(const QVariant &value)
 {
@@ -91,34 +97,46 @@ void printScreens(QObject *info, QTextStream &out)
                 << text(screen->property(property)) << '\n';
         out << "  " << QStringLiteral("Orientation").leftJustified(14)
             << orientationName(screen->property("orientation").toInt()) << '\n';
+        // An identified monitor always has a manufacturer: its name or its three letters.
+        if (screen->property("manufacturer").toString().isEmpty())
+            out << "  " << QStringLiteral("Unidentified").leftJustified(14)
+                << unidentifiedText(screen->property("name").toString()) << '\n';
     }
     out.flush();
+}
+
+// Where Qt would connect to a window system: a display to reach, or a platform chosen.
+bool displayGiven()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// A path as short as it reads well: relative below the current directory, absolute elsewhere.
+QString shownPath(const QString &path)
+{
+    const QString relative = QDir::current().relativeFilePath(path);
+    if (relative.isEmpty())
+        return QStringLiteral(".");
+    return relative.startsWith(QLatin1String("..")) ? path : relative;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // Said first, before Qt's own start-up messages.
-    if (std::any_of(argv + 1, argv + argc,
-                    [](const char *arg) { return qstrcmp(arg, "--demo") == 0; })) {
-        std::printf("Demo mode: simulated screens for the made-up monitors of a DRM sysfs tree\n");
-        std::fflush(stdout);
-    }
-
-    QGuiApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Tessellon screen viewer"));
-
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Shows the screens and monitors that Tessellon finds."));
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption demo(
         QStringLiteral("demo"),
         QStringLiteral("Simulated screens for the monitors of a DRM sysfs tree."));
     const QCommandLineOption demoTree(
-        QStringLiteral("demo-tree"), QStringLiteral("The DRM sysfs tree of the demo mode."),
+        QStringLiteral("demo-tree"),
+        QStringLiteral("The DRM sysfs tree of the demo mode; implies --demo."),
         QStringLiteral("directory"), QStringLiteral(TESSELLON_DEMO_SYSFS));
     const QCommandLineOption textOnly(
         QStringLiteral("text"), QStringLiteral("Print the facts and quit, without a window."));
@@ -129,28 +147,79 @@ int main(int argc, char *argv[])
     parser.addOption(demoTree);
     parser.addOption(textOnly);
     parser.addOption(screenshot);
+
+    // The command line is read once before the application object exists, since that object
+    // connects to the window system: what needs no window needs no display either.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const bool parsed = parser.parse(arguments);
+    const bool reportOnly = !parsed || parser.isSet(help) || parser.isSet(version);
+    if ((reportOnly || parser.isSet(textOnly)) && !displayGiven())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // The demo tree is checked and read first, and said before Qt's own start-up messages.
+    const bool demoMode = !reportOnly && (parser.isSet(demo) || parser.isSet(demoTree));
+    const QString tree = QDir(parser.value(demoTree)).absolutePath();
+    QList<DemoMonitor> demoMonitors;
+    if (demoMode) {
+        if (!QFileInfo(tree).isDir()) {
+            std::fprintf(stderr, "%s: demo tree %s: no such directory\n", ProgramName,
+                         qPrintable(tree));
+            return 1;
+        }
+        demoMonitors = readDemoMonitors(tree);
+        if (demoMonitors.isEmpty()) {
+            std::fprintf(stderr,
+                         "%s: demo tree %s: no connected output with an EDID block (a folder "
+                         "cardN-NAME holding status \"connected\" and edid)\n",
+                         ProgramName, qPrintable(tree));
+            return 1;
+        }
+        std::printf("Demo mode: simulated screens for the made-up monitors of a DRM sysfs tree\n");
+        std::fflush(stdout);
+        // The plug-in reads the tree when QML first uses it.
+        qputenv("TESSELLON_DRM_ROOT", QFile::encodeName(tree));
+    }
+
+    QGuiApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QString::fromLatin1(ProgramName));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TESSELLON_VERSION));
     parser.process(app);
 
     QTextStream out(stdout);
     const QString platform = QGuiApplication::platformName();
-    const bool windowless = parser.isSet(textOnly) || platform == QLatin1String("offscreen") ||
-                            platform == QLatin1String("minimal");
-    if (parser.isSet(demo)) {
-        const QString tree = QDir(parser.value(demoTree)).absolutePath();
-        // Before QML starts: the plug-in reads the tree on its first use.
-        qputenv("TESSELLON_DRM_ROOT", QFile::encodeName(tree));
-        const QStringList names = addDemoScreens(tree, windowless);
-        out << "Demo tree:  " << QDir::current().relativeFilePath(tree) << " (screens "
-            << names.join(QStringLiteral(", ")) << ")\n";
+    // Other platforms remove their own screens again when they close the connection.
+    const bool replaceScreens =
+        platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+    const bool windowless = parser.isSet(textOnly) || replaceScreens;
+    if (windowless && parser.isSet(screenshot)) {
+        std::fprintf(stderr,
+                     "%s: --screenshot needs a window, which --text and the %s platform "
+                     "don't open\n",
+                     ProgramName, qPrintable(platform));
+        return 1;
+    }
+    const DemoScreens demoScreens(demoMonitors, replaceScreens);
+    if (demoMode) {
+        QStringList names;
+        for (const DemoMonitor &monitor : demoMonitors)
+            names.append(monitor.name);
+        out << "Demo tree:  " << shownPath(tree) << " (screens " << names.join(QStringLiteral(", "))
+            << ")\n";
         out.flush();
     }
 
+    UnidentifiedScreens unidentifiedScreens;
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(TESSELLON_BUILD_IMPORT_DIR));
+    engine.rootContext()->setContextProperty(QStringLiteral("unidentifiedScreens"),
+                                             &unidentifiedScreens);
 
     if (windowless) {
         QQmlComponent component(&engine);
-        component.setData("import Tessellon 1.0\nimport QtQml 2.0\nQtObject { property QtObject "
+        component.setData("import Tessellon 1.1\nimport QtQml 2.0\nQtObject { property QtObject "
                           "info: ScreenInfo }",
                           QUrl());
         QScopedPointer<QObject> root(component.create());
@@ -168,14 +237,26 @@ int main(int argc, char *argv[])
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     printScreens(window->property("info").value<QObject *>(), out);
 
+    // Sized to the screen it opens on before it shows.
+    QMetaObject::invokeMethod(window, "fitInto",
+                              Q_ARG(QVariant, window->screen()->availableGeometry()));
+    window->show();
+
+    bool grabbed = false;
     if (parser.isSet(screenshot)) {
         const QString file = parser.value(screenshot);
-        // A few frames in, when every card has its final size.
-        QTimer::singleShot(1500, window, [window, file]() {
-            const bool saved = window->grabWindow().save(file);
-            std::fprintf(stderr, saved ? "Saved %s\n" : "Could not save %s\n", qPrintable(file));
-            QCoreApplication::exit(saved ? 0 : 1);
-        });
+        // Once the first frame is out, when every item has its place and size.
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [window, file, &grabbed]() {
+                if (std::exchange(grabbed, true))
+                    return;
+                const bool saved = window->grabWindow().save(file);
+                std::fprintf(stderr, saved ? "Saved %s\n" : "Could not save %s\n",
+                             qPrintable(file));
+                QCoreApplication::exit(saved ? 0 : 1);
+            },
+            Qt::QueuedConnection);
     }
     return app.exec();
 }

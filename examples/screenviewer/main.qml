@@ -1,15 +1,36 @@
+// SPDX-License-Identifier: MIT
 import QtQuick 2.12
 import QtQuick.Window 2.12
 // Qualified: QtQuick.Window has types named ScreenInfo and Screen of its own.
-import Tessellon 1.0 as Tessellon
+import Tessellon 1.1 as Tessellon
 
 Window {
     id: window
 
-    // Read by the C++ side, which prints the same facts.
+    // Read by the C++ side, which prints the same facts. Version 1.1: every binding below follows
+    // the screens as they come and go, change their modes or show another monitor.
     readonly property QtObject info: Tessellon.ScreenInfo
+    readonly property var screens: Tessellon.ScreenInfo.screens
     readonly property rect desktop: Tessellon.ScreenInfo.desktopRect
-    readonly property var palette: ["#4f9dde", "#e07b53", "#5bb381", "#b57edc", "#d9b44a", "#e05f87"]
+    readonly property size compositorRate: Tessellon.ScreenInfo.refreshRate
+    readonly property var palette: ["#4f9dde", "#e07b53", "#5bb381", "#b57edc", "#d9b44a", "#e05f87",
+                                          "#4fc1c9", "#a3b84f"]
+
+    readonly property int preferredWidth: 1240
+    readonly property int margin: width < 700 ? 14 : 24
+
+    // Called before the window shows, with the available geometry of the screen it opens on:
+    // as wide as fits, as tall as the content up to what fits, centred.
+    function fitInto(area) {
+        width = Math.min(preferredWidth, area.width);
+        height = Math.min(view.contentHeight, area.height);
+        x = area.x + Math.round((area.width - width) / 2);
+        y = area.y + Math.round((area.height - height) / 2);
+    }
+
+    function screenColor(index) {
+        return palette[index % palette.length];
+    }
 
     function orientationName(orientation) {
         switch (orientation) {
@@ -21,185 +42,313 @@ Window {
         }
     }
 
+    function sizeText(s) {
+        return s.width + " × " + s.height;
+    }
+
     function rectText(r) {
         return r.width + " × " + r.height + " at (" + r.x + ", " + r.y + ")";
     }
 
-    width: 1240
-    height: 600
-    visible: true
+    // The compositor's rate is a ratio, numerator over denominator.
+    function rateText(rate) {
+        return rate.height > 0 ? (rate.width / rate.height).toFixed(3) + " Hz" : "unknown";
+    }
+
+    // What a card says under its title: the manufacturer, or why the monitor is unknown.
+    function monitorText(screen) {
+        return screen.manufacturer !== "" ? screen.manufacturer
+                                          : unidentifiedScreens.reason(screen.name);
+    }
+
+    function monitorTitle(screen) {
+        if (screen.model !== "")
+            return screen.model;
+        return screen.manufacturer !== "" ? screen.manufacturer + " monitor" : "Unidentified monitor";
+    }
+
+    visible: false
     color: "#1d2027"
     title: "Tessellon screen viewer"
+    width: preferredWidth
+    height: 760
 
-    Column {
-        anchors.fill: parent
-        anchors.margins: 24
-        spacing: 18
+    Flickable {
+        id: view
 
-        Row {
-            width: parent.width
-            spacing: 16
+        // The window's own size, which a hidden window's content item doesn't follow yet.
+        width: window.width
+        height: window.height
+        contentWidth: width
+        contentHeight: content.height + 2 * window.margin
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
 
-            Text {
-                text: "Screens"
-                color: "#f2f2f2"
-                font.pixelSize: 26
-                font.weight: Font.DemiBold
-            }
-            Text {
-                anchors.baseline: parent.children[0].baseline
-                color: "#9aa3b2"
-                font.pixelSize: 15
-                text: Tessellon.ScreenInfo.screens.length + " screen" + (Tessellon.ScreenInfo.screens.length === 1 ? "" : "s")
-                      + "  ·  desktop " + window.rectText(window.desktop)
-                      + "  ·  compositor " + Tessellon.ScreenInfo.refreshRate.width + "/" + Tessellon.ScreenInfo.refreshRate.height
-                      + " (" + (Tessellon.ScreenInfo.refreshRate.width / Tessellon.ScreenInfo.refreshRate.height).toFixed(3) + " Hz)"
-            }
-        }
+        // Laid out by bindings alone, so that its height is right as soon as it is read, before
+        // the window has shown a frame.
+        Item {
+            id: content
 
-        // The desktop rectangle with every screen in it, to scale.
-        Rectangle {
-            id: desktopView
+            readonly property int spacing: 18
 
-            readonly property real scale: window.desktop.width > 0
-                ? Math.min((width - 32) / window.desktop.width, (height - 32) / window.desktop.height) : 0
+            x: window.margin
+            y: window.margin
+            width: view.width - 2 * window.margin
+            height: cards.y + cards.height
 
-            width: parent.width
-            height: 250
-            radius: 10
-            color: "#262a33"
-            border.color: "#343a46"
+            Item {
+                id: header
 
-            Rectangle {
-                id: desktopArea
-
-                x: (parent.width - width) / 2
-                y: (parent.height - height) / 2
-                width: window.desktop.width * desktopView.scale
-                height: window.desktop.height * desktopView.scale
-                color: "transparent"
-                border.color: "#5d6675"
-                border.width: 1
+                width: parent.width
+                height: Math.max(heading.height, summary.y + summary.height)
 
                 Text {
-                    anchors.top: parent.bottom
-                    anchors.topMargin: 2
-                    anchors.right: parent.right
-                    color: "#6f7888"
-                    font.pixelSize: 11
-                    text: "desktopRect"
+                    id: heading
+                    text: "Screens"
+                    color: "#f2f2f2"
+                    font.pixelSize: 26
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    id: summary
+                    // Beside the heading while it fits, wrapped below it when the window is narrow.
+                    readonly property bool beside: parent.width - heading.width - 16 >= implicitWidth
+                    x: beside ? heading.width + 16 : 0
+                    y: beside ? heading.baselineOffset - baselineOffset : heading.height + 4
+                    width: parent.width - x
+                    wrapMode: Text.Wrap
+                    color: "#9aa3b2"
+                    font.pixelSize: 15
+                    text: window.screens.length + " screen" + (window.screens.length === 1 ? "" : "s")
+                          + "  ·  desktop " + window.rectText(window.desktop)
+                          + "  ·  compositor " + window.rateText(window.compositorRate)
+                }
+            }
+
+            // The desktop rectangle with every screen in it, to scale.
+            Rectangle {
+                id: desktopView
+
+                readonly property int padding: 16
+                y: header.height + content.spacing
+                readonly property real scale: window.desktop.width > 0 && window.desktop.height > 0
+                    ? Math.min((width - 2 * padding) / window.desktop.width,
+                               (maximumHeight - 2 * padding) / window.desktop.height)
+                    : 0
+                readonly property int maximumHeight: 260
+
+                width: parent.width
+                // As tall as the drawing at this width, with room for the label below it.
+                height: Math.max(80, Math.ceil(window.desktop.height * scale) + 2 * padding + 8)
+                radius: 10
+                color: "#262a33"
+                border.color: "#343a46"
+
+                Rectangle {
+                    id: desktopArea
+
+                    x: Math.round((parent.width - width) / 2)
+                    y: desktopView.padding - 4
+                    width: window.desktop.width * desktopView.scale
+                    height: window.desktop.height * desktopView.scale
+                    color: "transparent"
+                    border.color: "#5d6675"
+                    border.width: 1
+
+                    Text {
+                        anchors.top: parent.bottom
+                        anchors.topMargin: 2
+                        anchors.right: parent.right
+                        color: "#6f7888"
+                        font.pixelSize: 11
+                        text: "desktopRect"
+                    }
+
+                    Repeater {
+                        model: window.screens
+
+                        Rectangle {
+                            id: screenShape
+
+                            readonly property rect g: modelData.geometry
+                            // The labels shrink with the drawing, down to a size still read; the
+                            // lines that don't fit then go, the last first.
+                            readonly property real textScale: Math.max(0.7, Math.min(1, width / 150, height / 75))
+                            readonly property real linesHeight: height - 6
+
+                            x: (g.x - window.desktop.x) * desktopView.scale
+                            y: (g.y - window.desktop.y) * desktopView.scale
+                            width: g.width * desktopView.scale
+                            height: g.height * desktopView.scale
+                            radius: 4
+                            clip: true
+                            color: Qt.darker(window.screenColor(index), 1.6)
+                            border.color: window.screenColor(index)
+                            border.width: 2
+
+                            Column {
+                                anchors.centerIn: parent
+                                width: parent.width - 8
+                                spacing: 2 * screenShape.textScale
+
+                                Text {
+                                    width: parent.width
+                                    horizontalAlignment: Text.AlignHCenter
+                                    elide: Text.ElideRight
+                                    color: "white"
+                                    font.pixelSize: Math.round(16 * screenShape.textScale)
+                                    font.weight: Font.DemiBold
+                                    text: modelData.index + "  " + modelData.name
+                                }
+                                Text {
+                                    width: parent.width
+                                    horizontalAlignment: Text.AlignHCenter
+                                    elide: Text.ElideRight
+                                    visible: screenShape.linesHeight >= 36 * screenShape.textScale
+                                    color: "#e6e6e6"
+                                    font.pixelSize: Math.round(12 * screenShape.textScale)
+                                    text: modelData.model !== "" ? modelData.model : "unidentified"
+                                }
+                                Text {
+                                    width: parent.width
+                                    horizontalAlignment: Text.AlignHCenter
+                                    elide: Text.ElideRight
+                                    visible: screenShape.linesHeight >= 52 * screenShape.textScale
+                                    color: "#c9c9c9"
+                                    font.pixelSize: Math.round(11 * screenShape.textScale)
+                                    text: window.sizeText(modelData.size)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // A card per screen, as many side by side as fit at a readable width, row by row.
+            Item {
+                id: cards
+
+                readonly property int spacing: 16
+                readonly property int minimumCardWidth: 290
+                readonly property int maximumCardWidth: 440
+                readonly property int columns: Math.max(1, Math.min(window.screens.length,
+                    Math.floor((width + spacing) / (minimumCardWidth + spacing))))
+                readonly property int rows: Math.ceil(window.screens.length / columns)
+                readonly property real cardWidth: Math.min(maximumCardWidth, (width - (columns - 1) * spacing) / columns)
+                // Every card has the same lines: a title, two lines under it and the facts.
+                readonly property int padding: 14
+                readonly property int lineSpacing: 6
+                readonly property int factSpacing: 4
+                readonly property int facts: 7
+                readonly property real factsTop: padding + title.height + 2 * (line.height + lineSpacing) + lineSpacing + 2
+                readonly property real cardHeight: factsTop + facts * fact.height + (facts - 1) * factSpacing + padding
+
+                y: desktopView.y + desktopView.height + content.spacing
+                width: parent.width
+                height: rows > 0 ? rows * cardHeight + (rows - 1) * spacing : 0
+
+                FontMetrics {
+                    id: title
+                    font.pixelSize: 18
+                    font.weight: Font.DemiBold
+                }
+                FontMetrics {
+                    id: line
+                    font.pixelSize: 13
+                }
+                FontMetrics {
+                    id: fact
+                    font.pixelSize: 12
                 }
 
                 Repeater {
-                    model: Tessellon.ScreenInfo.screens
+                    model: window.screens
 
                     Rectangle {
-                        readonly property rect g: modelData.geometry
-                        x: (g.x - window.desktop.x) * desktopView.scale
-                        y: (g.y - window.desktop.y) * desktopView.scale
-                        width: g.width * desktopView.scale
-                        height: g.height * desktopView.scale
-                        radius: 4
-                        color: Qt.darker(window.palette[index % window.palette.length], 1.6)
-                        border.color: window.palette[index % window.palette.length]
-                        border.width: 2
-
-                        Column {
-                            anchors.centerIn: parent
-                            spacing: 2
-                            Text {
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                color: "white"
-                                font.pixelSize: 16
-                                font.weight: Font.DemiBold
-                                text: modelData.index + "  " + modelData.name
-                            }
-                            Text {
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                color: "#e6e6e6"
-                                font.pixelSize: 12
-                                text: modelData.model !== "" ? modelData.model : "unknown monitor"
-                            }
-                            Text {
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                color: "#c9c9c9"
-                                font.pixelSize: 11
-                                text: modelData.size.width + " × " + modelData.size.height
-                            }
-                        }
-                    }
-                }
-            }
-        }
-
-        Flow {
-            id: cards
-            readonly property int columns: Math.max(1, Math.min(4, Tessellon.ScreenInfo.screens.length))
-            width: parent.width
-            spacing: 16
-
-            Repeater {
-                model: Tessellon.ScreenInfo.screens
-
-                Rectangle {
-                    width: (cards.width - (cards.columns - 1) * cards.spacing) / cards.columns
-                    height: card.height + 28
-                    radius: 10
-                    color: "#262a33"
-                    border.color: "#343a46"
-
-                    Rectangle {
-                        width: 6
-                        height: parent.height - 20
-                        x: 0
-                        y: 10
-                        radius: 3
-                        color: window.palette[index % window.palette.length]
-                    }
-
-                    Column {
                         id: card
+
                         readonly property QtObject screen: modelData
-                        x: 22
-                        y: 14
-                        width: parent.width - 36
-                        spacing: 8
+                        readonly property bool identified: screen.manufacturer !== ""
+                        readonly property real textWidth: width - 22 - cards.padding
+
+                        x: (index % cards.columns) * (cards.cardWidth + cards.spacing)
+                        y: Math.floor(index / cards.columns) * (cards.cardHeight + cards.spacing)
+                        width: cards.cardWidth
+                        height: cards.cardHeight
+                        radius: 10
+                        color: "#262a33"
+                        border.color: "#343a46"
+
+                        Rectangle {
+                            width: 6
+                            height: parent.height - 20
+                            x: 0
+                            y: 10
+                            radius: 3
+                            color: window.screenColor(index)
+                        }
 
                         Text {
-                            color: "#f2f2f2"
-                            font.pixelSize: 18
-                            font.weight: Font.DemiBold
-                            text: modelData.model !== "" ? modelData.model : "Unknown monitor"
+                            id: cardTitle
+                            x: 22
+                            y: cards.padding
+                            width: card.textWidth
                             elide: Text.ElideRight
-                            width: parent.width
+                            color: "#f2f2f2"
+                            font: title.font
+                            text: window.monitorTitle(card.screen)
                         }
                         Text {
+                            id: cardScreen
+                            x: 22
+                            y: cards.padding + title.height + cards.lineSpacing
+                            width: card.textWidth
+                            elide: Text.ElideRight
                             color: "#9aa3b2"
-                            font.pixelSize: 13
-                            text: (modelData.manufacturer !== "" ? modelData.manufacturer : "no EDID found")
-                                  + "  ·  screen " + modelData.index + "  ·  " + modelData.name
+                            font: line.font
+                            text: "screen " + card.screen.index + "  ·  " + card.screen.name
+                        }
+                        Text {
+                            x: 22
+                            y: cardScreen.y + line.height + cards.lineSpacing
+                            width: card.textWidth
+                            elide: Text.ElideRight
+                            color: card.identified ? "#dfe3ea" : "#e3b25b"
+                            font: line.font
+                            text: window.monitorText(card.screen)
                         }
 
-                        Grid {
-                            columns: 2
-                            columnSpacing: 10
-                            rowSpacing: 4
+                        Repeater {
+                            model: [
+                                ["Geometry", window.rectText(card.screen.geometry)],
+                                ["Size", window.sizeText(card.screen.size)],
+                                ["Virtual size", window.sizeText(card.screen.virtualSize)],
+                                ["Physical size", Math.round(card.screen.physicalSize.width) + " × "
+                                                  + Math.round(card.screen.physicalSize.height) + " mm"],
+                                ["Depth", card.screen.depth + " bit"],
+                                ["Orientation", window.orientationName(card.screen.orientation)],
+                                ["Refresh rate", card.screen.refreshRate.toFixed(2) + " Hz"]
+                            ]
 
-                            Repeater {
-                                model: [
-                                    "Geometry", window.rectText(card.screen.geometry),
-                                    "Size", card.screen.size.width + " × " + card.screen.size.height,
-                                    "Virtual size", card.screen.virtualSize.width + " × " + card.screen.virtualSize.height,
-                                    "Physical size", Math.round(card.screen.physicalSize.width) + " × "
-                                                     + Math.round(card.screen.physicalSize.height) + " mm",
-                                    "Depth", card.screen.depth + " bit",
-                                    "Orientation", window.orientationName(card.screen.orientation),
-                                    "Refresh rate", card.screen.refreshRate.toFixed(2) + " Hz"
-                                ]
+                            Item {
+                                x: 22
+                                y: cards.factsTop + index * (fact.height + cards.factSpacing)
+                                width: card.textWidth
+                                height: fact.height
+
                                 Text {
-                                    color: index % 2 === 0 ? "#7d8698" : "#dfe3ea"
-                                    font.pixelSize: 12
-                                    text: modelData
+                                    width: 86
+                                    color: "#7d8698"
+                                    font: fact.font
+                                    text: modelData[0]
+                                }
+                                Text {
+                                    x: 96
+                                    width: parent.width - x
+                                    elide: Text.ElideRight
+                                    color: "#dfe3ea"
+                                    font: fact.font
+                                    text: modelData[1]
                                 }
                             }
                         }
@@ -207,5 +356,16 @@ Window {
                 }
             }
         }
+    }
+
+    // Where the view is in its content, when it has more than fits.
+    Rectangle {
+        visible: view.contentHeight > view.height
+        x: view.width - width - 3
+        y: view.visibleArea.yPosition * view.height
+        width: 6
+        height: view.visibleArea.heightRatio * view.height
+        radius: 3
+        color: "#5d6675"
     }
 }

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes demo-sysfs/, a small Linux DRM sysfs tree (/sys/class/drm) of made-up monitors.
 
 The screen viewer's demo mode points TESSELLON_DRM_ROOT at it, so that on a machine without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Desktop Window Manager of the Win32 stand-in. DwmGetCompositionTimingInfo (declared in

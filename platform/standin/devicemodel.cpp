@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "devicemodel.h"
 
 #include "randrnaming.h"

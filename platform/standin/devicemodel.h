@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The device model behind the Win32 stand-in: what the device registry and the window system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device installation functions (setupapi) and the registry functions (advapi32) of the
 // stand-in, over the monitor devices of the device model. A device information set holds its
 // own copy of the devices, as a Windows set is a snapshot taken when it is obtained; a key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EnumDisplayDevicesA of the stand-in, over the display outputs of the device model. The
 // outputs are taken afresh when an enumeration of outputs starts (no device name, index 0);
 // every other call answers from that snapshot, so that one enumeration sees one consistent

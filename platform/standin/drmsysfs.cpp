@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device model of a Linux DRM sysfs tree (/sys/class/drm). Each connector entry
 // "cardN-NAME" is a display output named NAME, as Wayland compositors and Qt name outputs; a
 // connected connector has one monitor, which is also a present monitor device whose "EDID"

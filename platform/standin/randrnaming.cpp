@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "randrnaming.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Under X11 a screen carries the name of its RandR output, which differs from the DRM

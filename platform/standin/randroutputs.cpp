@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "randroutputs.h"
 
 #include "xserverconnection.h"

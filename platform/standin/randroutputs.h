@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The RandR outputs of an X server with their EDID output properties, as the X server's

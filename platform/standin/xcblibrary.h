@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // libxcb, its RandR extension and libXau, loaded when first needed rather than linked, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "xserverconnection.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A connection to an X server through the run-time loaded libxcb that never waits past a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // DRM sysfs trees that tests build in a temporary folder, laid out as the kernel lays out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Short ways to build the stand-in's device model in tests: monitor devices with their

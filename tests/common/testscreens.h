@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Screens that a test adds to the running QGuiApplication through Qt's window-system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // An Xvfb server of a test's own, on a display that Xvfb picks, that admits only clients with

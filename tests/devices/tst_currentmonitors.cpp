@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CurrentMonitors over the stand-in's device model: the records are collected on the first
 // miss, and again on a miss after the screens changed, never twice for one change.
 

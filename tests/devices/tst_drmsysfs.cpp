@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-in's model of a DRM sysfs tree, built in a temporary folder, and the whole chain
 // over it: a connected monitor is found under its connector's name with the record that its
 // edid file decodes to.

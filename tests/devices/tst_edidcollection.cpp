@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "testdevicemodel.h"
 
 #include "edid.h"

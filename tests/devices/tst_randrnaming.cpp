@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pairing of DRM connectors with an X server's RandR outputs by their EDID bytes, over
 // device models and lists of outputs that the rows give: which connectors take a RandR name.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading an X server's RandR outputs: from Xvfb, and from X servers that aren't there, don't
 // answer or answer wrongly, with which the identification must go on by DRM names within
 // XServerTimeLimit.

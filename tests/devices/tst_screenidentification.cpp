@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // identifyMonitor on real QScreen objects, over one process-wide database that is filled
 // from the device registry once, on first use.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 contracts that the stand-in keeps: capacities in, sizes out, and the failures
 // where Windows fails.
 

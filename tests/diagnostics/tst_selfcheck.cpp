@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "displaydevicereport.h"
 #include "edid.h"
 #include "edidblock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // collectMonitorRecords over device registries that no well-behaved Windows gives, but that a
 // broken driver or a damaged registry can: it must end, store only what it decoded exactly as
 // the registry named and sized it, and go on with the next monitor.

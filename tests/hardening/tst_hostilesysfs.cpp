@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DRM sysfs reader of the stand-in over trees that a real kernel doesn't give but that a
 // broken driver, a mistaken TESSELLON_DRM_ROOT or a hostile user can: empty, truncated, huge
 // or unreadable edid files, directories, FIFOs and symbolic link loops in their place, very

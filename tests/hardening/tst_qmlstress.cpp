@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The QML module under stress, meant for the sanitizer build (ASan, LSan) and valgrind: many
 // engines created and destroyed, screens added and removed around them, the screen list
 // cleared and refilled from QML, Screens of one engine put into another's list and outliving

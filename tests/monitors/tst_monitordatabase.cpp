@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitordatabase.h"
 
 #include <QtTest>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DLIBRARY=<plug-in file> [-DOBJDUMP=<objdump>] -P pluginbinary.cmake
 # The plug-in file as Qt's loader reads it without loading it. The loader scans the file for the
 # metadata marker and reads the record at the last match, so the marker must be in the file

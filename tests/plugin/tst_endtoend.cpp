@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From a DRM sysfs tree (TESSELLON_DRM_ROOT, the example's demo tree) through the plug-in to
 // QML: screens named like the tree's outputs show their monitors' model and manufacturer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built plug-in library as Qt's loader and a QML engine see it.
 
 #include <QJsonArray>

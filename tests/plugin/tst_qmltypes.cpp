@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module's plugins.qmltypes, as qmlplugindump wrote it for QML tooling: every type of both
 // versions, each under the class that serves it.
 

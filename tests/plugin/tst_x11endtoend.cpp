@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Under X11, from a DRM sysfs tree through the plug-in to QML, on Qt's xcb platform against an
 // Xvfb server: Xvfb's one RandR output, "screen", shows the monitor of the DRM connector
 // card0-HDMI-A-1 when both carry the same EDID, as a display driver makes them, and nothing

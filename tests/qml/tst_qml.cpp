@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <QtQuickTest>
 
 QUICK_TEST_MAIN(tessellon)

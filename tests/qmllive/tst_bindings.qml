@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 import QtQuick 2.0
 import QtTest 1.0
 import Tessellon 1.1

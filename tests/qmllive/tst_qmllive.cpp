@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt Quick tests of the module's version 1.1 (the tst_*.qml beside this file), through the plug-in
 // in build/qml. QML changes the machine under it through `machine`: screens added, removed and
 // given new geometries through Qt's window-system interface, monitors plugged into, swapped

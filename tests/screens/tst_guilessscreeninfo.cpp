@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both versions' ScreenInfo in a program that has no QGuiApplication (a QML engine can run
 // under a QCoreApplication): no screens, nothing to follow, and nothing breaks.
 

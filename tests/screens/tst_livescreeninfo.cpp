@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LiveScreenInfo and LiveScreen, the 1.1 types, over screens that the test adds and removes
 // through Qt's window-system interface and a device model that it changes between steps.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts that QML shows for a monitor: the record's bytes up to the first one that is not
 // printable ASCII, without the spaces around them, in the shapes that real monitors send.
 

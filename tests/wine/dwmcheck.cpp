@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks the Desktop Window Manager for the composition refresh rate as ScreenInfo does: a
 // zeroed DWM_TIMING_INFO with cbSize 292 and a null window, rateRefresh on success, 60/1 on a
 // failed (negative) HRESULT. A second query with a cbSize one byte short shows that the

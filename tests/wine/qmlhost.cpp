@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Windows QML application in miniature, over the Tessellon module as a user deploys it: it
 // imports the module from IMPORTDIR through Qt's own loader and prints what it sees, one fact a
 // line, so that a test compares the whole output. Exits 1 when a fact disagrees with Qt or

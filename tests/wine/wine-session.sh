@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by the Wine test scripts: one fresh Wine prefix, headless, with one Wine server kept
 # running for the whole run, and the registry keys of Wine's one monitor device.

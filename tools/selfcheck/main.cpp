@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tessellon-selfcheck: runs the monitor identification once on this machine and prints what
 // it finds, or prints the monitor reports of EDID files.
 

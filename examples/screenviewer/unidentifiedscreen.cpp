@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#include "unidentifiedscreen.h"
+
+#include "displaydevices.h"
+
+#include <cstring>
+
+UnidentifiedScreen whyUnidentified(const char *screenName)
+{
+    // The records that the identification reads, no more: an output past them is not found.
+    tessellon::DisplayDeviceRecord records[tessellon::MonitorLookupCapacity] = {};
+    const std::size_t count =
+        tessellon::enumerateDisplayDevices(records, tessellon::MonitorLookupCapacity);
+    bool output = false;
+    bool monitor = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const tessellon::DisplayDeviceRecord &record = records[i];
+        if (!*screenName || std::strcmp(record.displayName, screenName) != 0)
+            continue;
+        if (record.monitorFlags & DISPLAY_DEVICE_ACTIVE)
+            return {UnidentifiedReason::NoEdid, record.pnpId};
+        output = true;
+        // An output alone has a record with no monitor in it.
+        monitor = monitor || record.monitorName[0] || record.pnpId[0];
+    }
+    if (!output)
+        return {UnidentifiedReason::NoOutput, {}};
+    return {monitor ? UnidentifiedReason::MonitorNotActive : UnidentifiedReason::NoMonitor, {}};
+}
+
+QString unidentifiedText(const QString &screenName)
+{
+    const UnidentifiedScreen why = whyUnidentified(screenName.toLatin1().constData());
+    switch (why.reason) {
+    case UnidentifiedReason::NoOutput:
+        return QStringLiteral("no display output named like this screen");
+    case UnidentifiedReason::NoMonitor:
+        return QStringLiteral("display output without a monitor");
+    case UnidentifiedReason::MonitorNotActive:
+        return QStringLiteral("monitor not active");
+    case UnidentifiedReason::NoEdid:
+        break;
+    }
+    // Windows names a monitor without EDID "Default_Monitor", whose PnP ID place reads "Default".
+    if (why.pnpId.empty() || why.pnpId == "Default")
+        return QStringLiteral("monitor without EDID");
+    return QStringLiteral("monitor %1 without a valid EDID").arg(QString::fromStdString(why.pnpId));
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+// Why a screen's monitor was not identified, told from the window system's display devices as
+// the identification reads them: it looks for an active monitor on the output named like the
+// screen and then for that monitor's EDID.
+enum class UnidentifiedReason
+{
+    NoOutput,         // no display output is named like the screen
+    NoMonitor,        // the output has no monitor
+    MonitorNotActive, // its monitors are attached but not active
+    NoEdid,           // an active monitor, whose EDID is missing or doesn't decode
+};
+
+struct UnidentifiedScreen
+{
+    UnidentifiedReason reason;
+    std::string pnpId; // of the active monitor, for NoEdid ("Default" for a monitor without EDID)
+};
+
+// The reason for a screen named `screenName` that identifyMonitor did not identify.
+UnidentifiedScreen whyUnidentified(const char *screenName);
+
+// The reason as a short phrase for a card or a line of text, e.g. "no display output named
+// like this screen".
+QString unidentifiedText(const QString &screenName);
+
+// unidentifiedText for QML.
+class UnidentifiedScreens : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE QString reason(const QString &screenName) const
+    {
+        return unidentifiedText(screenName);
+    }
+};
