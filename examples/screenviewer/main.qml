@@ -28,8 +28,9 @@ Window {
         y = area.y + Math.round((area.height - height) / 2);
     }
 
+    // A Repeater's delegate of a screen that has just gone reads index -1 until it is gone.
     function screenColor(index) {
-        return palette[index % palette.length];
+        return palette[Math.max(0, index) % palette.length];
     }
 
     function orientationName(orientation) {
