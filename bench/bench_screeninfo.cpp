@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Constructing the ScreenInfo of four screens, which Qt's window-system interface adds to the
 // application, each identified through the device model: the display devices enumerated
-// afresh for every screen, and its monitor looked up in the process-wide database.
+// afresh for every screen, and its monitor looked up in the process-wide database. And what
+// a change of the screens costs the 1.1 LiveScreenInfo, which identifies every screen again.
 #include "allocationcounter.h"
 #include "benchmarkrunner.h"
+#include "livescreeninfo.h"
 #include "screeninfo.h"
 #include "testdevicemodel.h"
 #include "testscreens.h"
@@ -21,7 +23,9 @@ namespace {
 
 constexpr int Screens = 4;
 
-void measureScreenInfo(benchmark::State &state)
+// Four screens, \\.\DISPLAY1 to 4, each with a Samsung monitor of its own in the device
+// model; a fifth output, \\.\DISPLAY5, with a monitor that the registry doesn't hold.
+QList<TestScreenSetup> fourScreens()
 {
     DeviceModel model;
     QList<TestScreenSetup> setups;
@@ -37,8 +41,15 @@ void measureScreenInfo(benchmark::State &state)
         setup.geometry = QRect(1920 * i, 0, 1920, 1080);
         setups.append(setup);
     }
+    model.outputs.push_back(
+        output(displayName(Screens + 1), {monitor(displayName(Screens + 1), "DELA0C4")}));
     setDeviceModel(model);
-    testscreens::replaceAll(setups);
+    return setups;
+}
+
+void measureScreenInfo(benchmark::State &state)
+{
+    testscreens::replaceAll(fourScreens());
 
     // The first one fills the process-wide database, as the first ScreenInfo of a process
     // does; the loop measures every later one.
@@ -64,9 +75,49 @@ void measureScreenInfo(benchmark::State &state)
         state.SkipWithError("the screens' monitors were not identified");
 }
 
+// A fifth screen added and removed again: two changes, after each of which all screens are
+// identified again. Its monitor is known (`knownMonitor`), or missing from the registry, which
+// costs a collection of the records at each change.
+void measureScreenChange(benchmark::State &state, bool knownMonitor)
+{
+    testscreens::replaceAll(fourScreens());
+    TestScreenSetup fifth;
+    fifth.name = QString::fromStdString(displayName(knownMonitor ? 1 : Screens + 1));
+    fifth.geometry = QRect(1920 * Screens, 0, 1920, 1080);
+
+    bool identified = false;
+    {
+        LiveScreenInfo info;
+        const int collectionsBefore = callCounts().getClassDevs;
+        const std::uint64_t before = allocationCount();
+        for (auto _ : state) {
+            QScreen *screen = testscreens::add(fifth);
+            testscreens::remove(screen);
+        }
+        state.counters["allocs"] = benchmark::Counter(double(allocationCount() - before),
+                                                      benchmark::Counter::kAvgIterations);
+        state.counters["collections"] =
+            benchmark::Counter(double(callCounts().getClassDevs - collectionsBefore),
+                               benchmark::Counter::kAvgIterations);
+        QQmlListProperty<LiveScreen> screens = info.screens();
+        identified = screens.count(&screens) == Screens &&
+                     screens.at(&screens, Screens - 1)->model() == QLatin1String("SyncMaster");
+    }
+    testscreens::removeAll();
+    resetDeviceModel();
+    if (!identified)
+        state.SkipWithError("the screens' monitors were not identified");
+}
+
 } // namespace
 
 BENCHMARK(measureScreenInfo)->Name("ScreenInfo/4 screens")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(measureScreenChange, known, true)
+    ->Name("LiveScreenInfo/4 screens, a fifth added and removed")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(measureScreenChange, unknown, false)
+    ->Name("LiveScreenInfo/4 screens, a fifth of an unknown monitor added and removed")
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

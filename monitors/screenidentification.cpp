@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "screenidentification.h"
 
+#include "currentmonitors.h"
 #include "displaydevices.h"
 #include "edidcollection.h"
 
@@ -32,6 +33,15 @@ const MonitorRecord &identifyMonitor(QScreen *screen)
     const MonitorDatabase &database = monitorDatabase();
     const QByteArray name = screen->name().toLatin1();
     return database.lookup(findMonitorPnpId(name.constData()));
+}
+
+const MonitorRecord &identifyCurrentMonitor(QScreen *screen, std::uint64_t screensChange)
+{
+    // Apart from monitorDatabase(), so that collecting afresh never changes what the 1.0 types
+    // were promised: one collection per process, and records that stay where they are.
+    static CurrentMonitors monitors;
+    const QByteArray name = screen->name().toLatin1();
+    return monitors.lookup(findMonitorPnpId(name.constData()), screensChange);
 }
 
 } // namespace tessellon

@@ -3,6 +3,8 @@
 
 #include "monitordatabase.h"
 
+#include <cstdint>
+
 class QScreen;
 
 namespace tessellon {
@@ -13,5 +15,12 @@ MonitorDatabase &monitorDatabase();
 
 // The record of the monitor showing `screen`, or emptyMonitorRecord.
 const MonitorRecord &identifyMonitor(QScreen *screen);
+
+// The same from the records as the registry holds them now, for screens that follow Qt's: a
+// process-wide set of records of its own, collected again when the monitor is missing and the
+// screens changed since the last collection (`screensChange` numbers the screens' latest
+// change). monitorDatabase() stays as it was filled. The reference is valid until the next
+// call; the same thread rule holds.
+const MonitorRecord &identifyCurrentMonitor(QScreen *screen, std::uint64_t screensChange);
 
 } // namespace tessellon

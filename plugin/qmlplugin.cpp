@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "qmlplugin.h"
 
+#include "livescreen.h"
+#include "livescreeninfo.h"
 #include "screen.h"
 #include "screeninfo.h"
 
@@ -8,10 +10,15 @@
 
 namespace {
 
-// Called at most once per engine, which then owns the object.
+// Called at most once per engine and version, and the engine then owns the object.
 QObject *screenInfoProvider(QQmlEngine *, QJSEngine *)
 {
     return new ScreenInfo;
+}
+
+QObject *liveScreenInfoProvider(QQmlEngine *, QJSEngine *)
+{
+    return new LiveScreenInfo;
 }
 
 } // namespace
@@ -22,4 +29,8 @@ void QmlPlugin::registerTypes(const char *uri)
 {
     qmlRegisterSingletonType<ScreenInfo>(uri, 1, 0, "ScreenInfo", screenInfoProvider);
     qmlRegisterUncreatableType<Screen>(uri, 1, 0, "Screen", QString());
+    // 1.1 under the same names, with classes of its own, as Qt versions its modules when a
+    // type's behaviour changes: an import of 1.0 keeps the constant types exactly as they were.
+    qmlRegisterSingletonType<LiveScreenInfo>(uri, 1, 1, "ScreenInfo", liveScreenInfoProvider);
+    qmlRegisterUncreatableType<LiveScreen>(uri, 1, 1, "Screen", QString());
 }

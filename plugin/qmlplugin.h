@@ -11,6 +11,6 @@ class QmlPlugin : public QQmlExtensionPlugin
 public:
     QmlPlugin();
 
-    // ScreenInfo as a singleton and Screen as an uncreatable type, 1.0, under `uri`.
+    // ScreenInfo as a singleton and Screen as an uncreatable type, 1.0 and 1.1, under `uri`.
     void registerTypes(const char *uri) override;
 };

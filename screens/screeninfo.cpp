@@ -1,35 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "screeninfo.h"
 
-#include "logging.h"
-#include "win32.h"
+#include "compositionrefreshrate.h"
 
 #include <QGuiApplication>
-#include <QMessageLogger>
 #include <QQmlEngine>
 #include <QScreen>
 
-#include <cstring>
-
 namespace {
-
-// The Desktop Window Manager's refresh rate for the whole desktop composition, as the ratio it
-// reports; 60/1 when it cannot be read.
-QSize compositionRefreshRate()
-{
-    DWM_TIMING_INFO info;
-    std::memset(&info, 0, sizeof info);
-    static_assert(sizeof info == 292, "DWM_TIMING_INFO is the packed record of dwmapi.h");
-    info.cbSize = sizeof info;
-    if (DwmGetCompositionTimingInfo(nullptr, &info) < 0) {
-        // No file, line or function: the message is the same wherever the library was built.
-        QMessageLogger(nullptr, 0, nullptr)
-            .critical(tessellon::lcTessellon(), "DwmGetCompositionTimingInfo failed");
-        return QSize(60, 1);
-    }
-    return QSize(static_cast<int>(info.rateRefresh.uiNumerator),
-                 static_cast<int>(info.rateRefresh.uiDenominator));
-}
 
 ScreenInfo *owner(QQmlListProperty<Screen> *list)
 {
@@ -51,7 +29,7 @@ ScreenInfo::ScreenInfo() : QObject(nullptr)
         m_screens.append(screen);
         m_desktopRect = m_desktopRect.united(screen->geometry());
     }
-    m_refreshRate = compositionRefreshRate();
+    m_refreshRate = tessellon::compositionRefreshRate();
 }
 
 ScreenInfo::~ScreenInfo()

@@ -2,12 +2,13 @@
 import QtQuick 2.12
 import QtQuick.Window 2.12
 // Qualified: QtQuick.Window has types named ScreenInfo and Screen of its own.
-import Tessellon 1.0 as Tessellon
+import Tessellon 1.1 as Tessellon
 
 Window {
     id: window
 
-    // Read by the C++ side, which prints the same facts.
+    // Read by the C++ side, which prints the same facts. Version 1.1: every binding below follows
+    // the screens as they come and go, change their modes or show another monitor.
     readonly property QtObject info: Tessellon.ScreenInfo
     readonly property var screens: Tessellon.ScreenInfo.screens
     readonly property rect desktop: Tessellon.ScreenInfo.desktopRect
@@ -27,8 +28,9 @@ Window {
         y = area.y + Math.round((area.height - height) / 2);
     }
 
+    // A Repeater's delegate of a screen that has just gone reads index -1 until it is gone.
     function screenColor(index) {
-        return palette[index % palette.length];
+        return palette[Math.max(0, index) % palette.length];
     }
 
     function orientationName(orientation) {

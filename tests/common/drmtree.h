@@ -2,7 +2,11 @@
 #pragma once
 
 // DRM sysfs trees that tests build in a temporary folder, laid out as the kernel lays out
-// /sys/class/drm.
+// /sys/class/drm. The stand-in reads the tree afresh on every enumeration, so tests that plug
+// monitors in, swap and unplug them between steps (TESSELLON_DRM_ROOT naming the tree) see a
+// change at once.
+
+#include "edidblock.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -11,12 +15,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdint>
 #include <string>
 
 // A DRM sysfs tree in a temporary folder.
 class DrmTree
 {
 public:
+    bool isValid() const { return m_dir.isValid(); }
     QString root() const { return m_dir.path(); }
     std::string rootPath() const { return m_dir.path().toStdString(); }
 
@@ -38,15 +44,51 @@ public:
         write(entry + "/edid", edid);
     }
 
-    void write(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(root() + '/' + path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(bytes), qint64(bytes.size()));
-    }
+    void write(const QString &path, const QByteArray &bytes) { QVERIFY(writeFile(path, bytes)); }
 
     QString path(const QString &relative) const { return root() + '/' + relative; }
 
+    // The steps of a machine whose monitors come and go, on connectors of card0. These say
+    // whether they succeeded rather than fail a test, so that code outside a test function
+    // (a helper that QML calls) can use them too.
+
+    // card0-`connector`, enabled and connected to a monitor with this EDID block.
+    bool plug(const QString &connector, const QByteArray &edid)
+    {
+        return setConnector(connector, "connected\n", "enabled\n", edid);
+    }
+
+    // The same with a monitor of this manufacturer ID (EDID bytes 8-9), product code and name.
+    bool plug(const QString &connector, std::uint16_t manufacturer, std::uint16_t product,
+              const QByteArray &model)
+    {
+        return plug(connector, monitorEdid(manufacturer, product, model));
+    }
+
+    // The connector stays, without a monitor.
+    bool unplug(const QString &connector)
+    {
+        return setConnector(connector, "disconnected\n", "disabled\n", {});
+    }
+
+    // No connector at all.
+    bool clear() { return QDir(root()).removeRecursively() && QDir().mkpath(root()); }
+
 private:
+    bool writeFile(const QString &relative, const QByteArray &bytes)
+    {
+        QFile file(path(relative));
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(bytes) == bytes.size();
+    }
+
+    bool setConnector(const QString &connector, const QByteArray &status, const QByteArray &enabled,
+                      const QByteArray &edid)
+    {
+        const QString entry = QStringLiteral("card0-") + connector;
+        return QDir(root()).mkpath(entry) && writeFile(entry + "/status", status) &&
+               writeFile(entry + "/enabled", enabled) && writeFile(entry + "/edid", edid);
+    }
+
     QTemporaryDir m_dir;
 };

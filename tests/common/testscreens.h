@@ -37,6 +37,9 @@ public:
 
     QRect geometry() const override { return m_setup.geometry; }
     void setGeometry(QRect geometry) { m_setup.geometry = geometry; }
+    // Qt reads these again when the window system reports a change (of the mode, or the rate).
+    void setPhysicalSize(QSizeF size) { m_setup.physicalSize = size; }
+    void setRefreshRate(qreal rate) { m_setup.refreshRate = rate; }
     int depth() const override { return m_setup.depth; }
     QImage::Format format() const override { return QImage::Format_ARGB32_Premultiplied; }
     QSizeF physicalSize() const override { return m_setup.physicalSize; }

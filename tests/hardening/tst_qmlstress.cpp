@@ -2,11 +2,14 @@
 // The QML module under stress, meant for the sanitizer build (ASan, LSan) and valgrind: many
 // engines created and destroyed, screens added and removed around them, the screen list
 // cleared and refilled from QML, Screens of one engine put into another's list and outliving
-// or not their owner. No Screen may be deleted twice or read after it is gone, none may be
-// left behind, and none may be collected by QML's garbage collector.
+// or not their owner; for 1.1, screens and monitors coming and going while bindings over
+// every property are live. No Screen may be deleted twice or read after it is gone, none may
+// be left behind, and none may be collected by QML's garbage collector.
 
+#include "drmtree.h"
 #include "testscreens.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -60,15 +63,60 @@ QtObject {
 }
 )";
 
+// Version 1.1: bindings over everything the module offers, and Screens held in QML after
+// their screens have left.
+const QByteArray liveProbeSource = R"(
+import QtQml 2.2
+import Tessellon 1.1
+QtObject {
+    property var held: []
+    property int count: ScreenInfo.screens.length
+    property string names: {
+        var all = [];
+        for (var i = 0; i < ScreenInfo.screens.length; ++i)
+            all.push(ScreenInfo.screens[i].name);
+        return all.join(",");
+    }
+    property string models: {
+        var all = [];
+        for (var i = 0; i < ScreenInfo.screens.length; ++i)
+            all.push(ScreenInfo.screens[i].model);
+        return all.join(",");
+    }
+    property string facts: {
+        var text = "";
+        for (var i = 0; i < ScreenInfo.screens.length; ++i) {
+            var s = ScreenInfo.screens[i];
+            text += [s.index, s.manufacturer, s.depth, s.geometry, s.size, s.virtualSize,
+                     s.physicalSize, s.refreshRate, s.orientation].join(",") + ";";
+        }
+        return text + ScreenInfo.desktopRect + ScreenInfo.refreshRate;
+    }
+    function hold() {
+        for (var i = 0; i < ScreenInfo.screens.length; ++i)
+            held.push(ScreenInfo.screens[i]);
+        return held.length;
+    }
+    function readHeld() {
+        var text = "";
+        for (var i = 0; i < held.length; ++i)
+            text += [held[i].name, held[i].index, held[i].model, held[i].geometry].join(",");
+        return text;
+    }
+    function screens() { return held; }
+}
+)";
+
 // One engine with the probe object; destroying it destroys its ScreenInfo and Screens.
 class Probe
 {
 public:
-    Probe() : m_engine(std::make_unique<QQmlEngine>())
+    explicit Probe(const QByteArray &source = probeSource)
+        : m_engine(std::make_unique<QQmlEngine>())
     {
         m_engine->addImportPath(importPath);
         QQmlComponent component(m_engine.get());
-        component.setData(probeSource, QUrl());
+        component.setData(source, QUrl());
         m_object.reset(component.create());
         if (!m_object)
             qWarning() << component.errors();
@@ -95,6 +143,8 @@ public:
             result.append(screen.value<QObject *>());
         return result;
     }
+
+    QString text(const char *property) const { return m_object->property(property).toString(); }
 
     void setForeign(QObject *screen)
     {
@@ -136,6 +186,7 @@ private slots:
     void screensAddedAndRemoved();
     void listClearedAndRefilled();
     void foreignScreens();
+    void liveScreensComeAndGo();
 };
 
 // Every engine gets a ScreenInfo of its own and takes all of it down with it.
@@ -247,6 +298,79 @@ void TestQmlStress::foreignScreens()
         QCOMPARE(aliveCount(owned), 0);
         QCOMPARE(aliveCount(borrowerOwn), 0);
     }
+}
+
+// Screens and monitors come and go under live 1.1 bindings; Screens that QML holds after
+// their screens left stay readable until their engine goes, and then all of them go.
+void TestQmlStress::liveScreensComeAndGo()
+{
+#ifdef Q_OS_WIN
+    const bool monitorsFromTree = false;
+#else
+    const bool monitorsFromTree = true;
+#endif
+    DrmTree tree;
+    QVERIFY(tree.isValid());
+    qputenv("TESSELLON_DRM_ROOT", tree.root().toLocal8Bit());
+    const QStringList connectors = {"DP-1", "DP-2", "HDMI-A-1", "HDMI-A-2"};
+    testscreens::replaceAll({});
+    QHash<QString, QString> plugged; // connector -> model of the monitor on it
+    QList<QPointer<QObject>> everyScreen;
+    for (int round = 0; round < 6; ++round) {
+        Probe probe(liveProbeSource);
+        QVERIFY(probe.isValid());
+        QHash<QString, QScreen *> shown;
+        for (int step = 0; step < 24; ++step) {
+            // A pseudo-random walk: plug, swap or unplug a monitor, then add or remove its
+            // screen, or give the screen a new mode.
+            const int pick = (step * 7 + round * 3) % 11;
+            const QString connector = connectors.at((step + round) % connectors.size());
+            const int product = (step * 5 + round) % 6;
+            if (pick < 4) {
+                const QByteArray model = "Stress " + QByteArray::number(product);
+                QVERIFY(tree.plug(connector, 0x10AC, static_cast<std::uint16_t>(product), model));
+                plugged.insert(connector, QString::fromLatin1(model));
+            } else if (pick < 5) {
+                QVERIFY(tree.unplug(connector));
+                plugged.remove(connector);
+            }
+            QScreen *screen = shown.value(connector);
+            const bool listChanges = !screen || pick % 3 == 0;
+            if (!screen)
+                shown.insert(connector,
+                             testscreens::add(setup(connector, {1920 * step, 0, 1920, 1080})));
+            else if (listChanges)
+                testscreens::remove(shown.take(connector));
+            else
+                testscreens::changeGeometry(screen, {0, 0, 800 + 100 * step, 600});
+
+            QStringList names;
+            QStringList models;
+            for (QScreen *qtScreen : QGuiApplication::screens()) {
+                names.append(qtScreen->name());
+                models.append(plugged.value(qtScreen->name()));
+            }
+            QCOMPARE(probe.text("names"), names.join(','));
+            // Every monitor is identified again when the list changes (from the tree where the
+            // stand-in reads it; Windows knows no monitor of these outputs).
+            if (listChanges && monitorsFromTree)
+                QCOMPARE(probe.text("models"), models.join(','));
+            QVERIFY(!probe.text("facts").isEmpty());
+            probe.call("hold");
+            QVERIFY(!probe.call("readHeld").toString().isEmpty());
+            if (step % 4 == 0)
+                probe.collectGarbage();
+        }
+        const QList<QPointer<QObject>> held = probe.screens();
+        probe.collectGarbage();
+        QCOMPARE(aliveCount(held), held.size());
+        everyScreen += held;
+        testscreens::removeAll();
+        QCOMPARE(probe.text("names"), QString());
+        QVERIFY(!probe.call("readHeld").toString().isEmpty());
+    }
+    QCOMPARE(aliveCount(everyScreen), 0);
+    qunsetenv("TESSELLON_DRM_ROOT");
 }
 
 QTEST_MAIN(TestQmlStress)

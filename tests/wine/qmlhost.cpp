@@ -79,10 +79,11 @@ QString propertyNames(const QMetaObject *type)
     return QStringLiteral("%1 properties: %2").arg(type->className(), names.join(' '));
 }
 
-std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &body, QString *errors)
+std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &body, QString *errors,
+                                const QByteArray &version = "1.0")
 {
     QQmlComponent component(&engine);
-    component.setData("import QtQml 2.2\nimport Tessellon 1.0\n" + body, QUrl());
+    component.setData("import QtQml 2.2\nimport Tessellon " + version + '\n' + body, QUrl());
     std::unique_ptr<QObject> object(component.isReady() ? component.create() : nullptr);
     if (errors) {
         QStringList texts;
@@ -94,11 +95,13 @@ std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &body, QStr
 }
 
 // ScreenInfo of `engine` through QML, as a user's code reaches it.
-QObject *screenInfo(QQmlEngine &engine, std::unique_ptr<QObject> &holder)
+QObject *screenInfo(QQmlEngine &engine, std::unique_ptr<QObject> &holder,
+                    const QByteArray &version = "1.0")
 {
     QString errors;
-    holder = create(engine, "QtObject { property QtObject info: ScreenInfo }", &errors);
-    check(holder != nullptr, QStringLiteral("importing Tessellon 1.0: ") + errors);
+    holder = create(engine, "QtObject { property QtObject info: ScreenInfo }", &errors, version);
+    check(holder != nullptr,
+          QStringLiteral("importing Tessellon %1: ").arg(QString::fromLatin1(version)) + errors);
     return holder ? holder->property("info").value<QObject *>() : nullptr;
 }
 
@@ -200,6 +203,19 @@ int main(int argc, char *argv[])
     if (screens.count() > 0)
         print(propertyNames(screens.at(0)->metaObject()));
 
+    // Version 1.1 in the same engine: a singleton of its own over the same screens, its
+    // monitors identified through the same Win32 calls.
+    std::unique_ptr<QObject> liveHolder;
+    if (QObject *live = screenInfo(*engine, liveHolder, "1.1")) {
+        print(QStringLiteral("version 1.1:"));
+        describeScreens(live);
+        check(live != info.data(), QStringLiteral("1.0 and 1.1 have a ScreenInfo each"));
+        QQmlListReference liveScreens(live, "screens");
+        print(propertyNames(live->metaObject()));
+        if (liveScreens.count() > 0)
+            print(propertyNames(liveScreens.at(0)->metaObject()));
+    }
+
     for (const QByteArray &type : {QByteArray("ScreenInfo"), QByteArray("Screen")}) {
         QString errors;
         const bool created = create(*engine, type + " {}", &errors) != nullptr;
@@ -214,6 +230,7 @@ int main(int argc, char *argv[])
     QList<QPointer<QObject>> firstScreens;
     for (int i = 0; i < screens.count(); ++i)
         firstScreens << screens.at(i);
+    liveHolder.reset();
     holder.reset();
     engine.reset();
     int left = info ? 1 : 0;

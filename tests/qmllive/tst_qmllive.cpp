@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+// Qt Quick tests of the module's version 1.1 (the tst_*.qml beside this file), through the plug-in
+// in build/qml. QML changes the machine under it through `machine`: screens added, removed and
+// given new geometries through Qt's window-system interface, monitors plugged into, swapped
+// on and unplugged from the connectors of a DRM sysfs tree that the plug-in reads.
+
+#include "drmtree.h"
+#include "testscreens.h"
+
+#include <QHash>
+#include <QObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+class Machine : public QObject
+{
+    Q_OBJECT
+
+public:
+    Machine() { qputenv("TESSELLON_DRM_ROOT", m_tree.root().toLocal8Bit()); }
+
+    // One screen, DP-1 at 0,0, 1920 x 1080, showing a Samsung "SyncMaster".
+    Q_INVOKABLE bool reset()
+    {
+        testscreens::removeAll();
+        m_screens.clear();
+        return m_tree.clear() && plug(QStringLiteral("DP-1"), 0x4C2D, 0x04EA, "SyncMaster") &&
+               addScreen(QStringLiteral("DP-1"), 0, 0, 1920, 1080);
+    }
+
+    Q_INVOKABLE bool addScreen(const QString &name, int x, int y, int width, int height)
+    {
+        if (m_screens.contains(name))
+            return false;
+        m_screens.insert(name, testscreens::add({name, QRect(x, y, width, height)}));
+        return true;
+    }
+
+    Q_INVOKABLE bool removeScreen(const QString &name)
+    {
+        QScreen *screen = m_screens.take(name);
+        if (screen)
+            testscreens::remove(screen);
+        return screen != nullptr;
+    }
+
+    Q_INVOKABLE bool setGeometry(const QString &name, int x, int y, int width, int height)
+    {
+        QScreen *screen = m_screens.value(name);
+        if (screen)
+            testscreens::changeGeometry(screen, QRect(x, y, width, height));
+        return screen != nullptr;
+    }
+
+    Q_INVOKABLE bool plug(const QString &connector, int manufacturer, int product,
+                          const QString &model)
+    {
+        return m_tree.plug(connector, static_cast<std::uint16_t>(manufacturer),
+                           static_cast<std::uint16_t>(product), model.toLatin1());
+    }
+
+    Q_INVOKABLE bool unplug(const QString &connector) { return m_tree.unplug(connector); }
+
+    void removeAll()
+    {
+        testscreens::removeAll();
+        m_screens.clear();
+    }
+
+private:
+    DrmTree m_tree;
+    QHash<QString, QScreen *> m_screens;
+};
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->rootContext()->setContextProperty(QStringLiteral("machine"), &m_machine);
+    }
+
+    // Qt leaves screens that the platform did not remove to leak at exit.
+    void cleanupTestCase() { m_machine.removeAll(); }
+
+private:
+    Machine m_machine;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tessellon_live, Setup)
+#include "tst_qmllive.moc"
