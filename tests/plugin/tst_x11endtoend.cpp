@@ -23,7 +23,7 @@
 namespace {
 
 // A Dell SE2417HG from the EDID corpus, or a block made alike when the corpus isn't there.
-QByteArray monitorEdid()
+QByteArray dellEdid()
 {
     QFile corpus(edidCorpusDir() + QStringLiteral("/DELD08C-9C98DCC1BA88.bin"));
     if (corpus.open(QIODevice::ReadOnly))
@@ -130,7 +130,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
 
     QGuiApplication application(argc, argv);
-    TestX11EndToEnd test(xvfb, monitorEdid());
+    TestX11EndToEnd test(xvfb, dellEdid());
     return QTest::qExec(&test, argc, argv);
 }
 
