@@ -33,7 +33,7 @@ void writeFile(const QString &path, const QByteArray &data)
 
 } // namespace
 
-class TestUnidentifiedScreen : public QObject
+class tst_UnidentifiedScreen : public QObject
 {
     Q_OBJECT
 
@@ -46,7 +46,7 @@ private slots:
     void drmSysfsStates();
 };
 
-void TestUnidentifiedScreen::reason_data()
+void tst_UnidentifiedScreen::reason_data()
 {
     QTest::addColumn<DeviceModel>("model");
     QTest::addColumn<QString>("name");
@@ -88,7 +88,7 @@ void TestUnidentifiedScreen::reason_data()
         << QStringLiteral("no display output named like this screen");
 }
 
-void TestUnidentifiedScreen::reason()
+void tst_UnidentifiedScreen::reason()
 {
     QFETCH(DeviceModel, model);
     QFETCH(QString, name);
@@ -98,7 +98,7 @@ void TestUnidentifiedScreen::reason()
     QCOMPARE(unidentifiedText(name), text);
 }
 
-void TestUnidentifiedScreen::drmSysfsStates_data()
+void tst_UnidentifiedScreen::drmSysfsStates_data()
 {
     QTest::addColumn<QByteArray>("status");
     QTest::addColumn<QByteArray>("enabled");
@@ -112,7 +112,7 @@ void TestUnidentifiedScreen::drmSysfsStates_data()
                                             << QStringLiteral("monitor without EDID");
 }
 
-void TestUnidentifiedScreen::drmSysfsStates()
+void tst_UnidentifiedScreen::drmSysfsStates()
 {
     QFETCH(QByteArray, status);
     QFETCH(QByteArray, enabled);
@@ -129,5 +129,5 @@ void TestUnidentifiedScreen::drmSysfsStates()
     QCOMPARE(unidentifiedText(QStringLiteral("HDMI-A-1")), text);
 }
 
-QTEST_GUILESS_MAIN(TestUnidentifiedScreen)
+QTEST_GUILESS_MAIN(tst_UnidentifiedScreen)
 #include "tst_unidentifiedscreen.moc"
