@@ -36,10 +36,8 @@ QList<TestScreenSetup> fourScreens()
         std::snprintf(pnpId, sizeof pnpId, "SAM%04X", product);
         model.monitorDevices.push_back(monitorDevice(edidBlock(0x4C2D, product, "SyncMaster")));
         model.outputs.push_back(output(name, {monitor(name, pnpId)}));
-        TestScreenSetup setup;
-        setup.name = QString::fromStdString(name);
-        setup.geometry = QRect(1920 * i, 0, 1920, 1080);
-        setups.append(setup);
+        setups.append(
+            testscreens::setup(QString::fromStdString(name), QRect(1920 * i, 0, 1920, 1080)));
     }
     model.outputs.push_back(
         output(displayName(Screens + 1), {monitor(displayName(Screens + 1), "DELA0C4")}));
@@ -81,9 +79,9 @@ void measureScreenInfo(benchmark::State &state)
 void measureScreenChange(benchmark::State &state, bool knownMonitor)
 {
     testscreens::replaceAll(fourScreens());
-    TestScreenSetup fifth;
-    fifth.name = QString::fromStdString(displayName(knownMonitor ? 1 : Screens + 1));
-    fifth.geometry = QRect(1920 * Screens, 0, 1920, 1080);
+    const TestScreenSetup fifth =
+        testscreens::setup(QString::fromStdString(displayName(knownMonitor ? 1 : Screens + 1)),
+                           QRect(1920 * Screens, 0, 1920, 1080));
 
     bool identified = false;
     {

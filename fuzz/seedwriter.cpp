@@ -216,9 +216,12 @@ Seeds registrySeeds()
 DisplayMonitor displayMonitor(const std::string &output, int index, DWORD flags,
                               const std::string &pnpId)
 {
-    return {output + "\\Monitor" + std::to_string(index), "Generic PnP Monitor", flags,
+    return {output + "\\Monitor" + std::to_string(index),
+            "Generic PnP Monitor",
+            flags,
             "MONITOR\\" + pnpId + "\\{4d36e96e-e325-11ce-bfc1-08002be10318}\\000" +
-                std::to_string(index)};
+                std::to_string(index),
+            {}};
 }
 
 DisplayOutput displayOutput(int number, std::vector<DisplayMonitor> monitors = {})
@@ -282,8 +285,8 @@ Seeds displayDeviceSeeds()
     longNames.deviceName = std::string(200, 'X');
     longNames.deviceString = std::string(200, 'S');
     longNames.monitors = {
-        {std::string(200, 'M'), std::string(200, 'G'), Active, std::string(200, 'I')},
-        {"", "", Active, "MONITOR"}};
+        {std::string(200, 'M'), std::string(200, 'G'), Active, std::string(200, 'I'), {}},
+        {"", "", Active, "MONITOR", {}}};
     hostile.outputs = {longNames, displayOutput(1)};
 
     DISPLAY_DEVICEA output{};

@@ -16,6 +16,12 @@ namespace {
 std::mutex modelMutex;
 std::optional<DeviceModel> modelSet; // guarded by modelMutex
 
+std::optional<DeviceModel> modelSetNow()
+{
+    const std::lock_guard lock(modelMutex);
+    return modelSet;
+}
+
 } // namespace
 
 std::string drmSysfsRoot()
@@ -47,12 +53,16 @@ void resetDeviceModel()
 
 DeviceModel deviceModel()
 {
-    {
-        const std::lock_guard lock(modelMutex);
-        if (modelSet)
-            return *modelSet;
-    }
+    if (std::optional<DeviceModel> model = modelSetNow())
+        return std::move(*model);
     return readSystemDeviceModel(drmSysfsRoot());
+}
+
+DeviceModel registryDeviceModel()
+{
+    if (std::optional<DeviceModel> model = modelSetNow())
+        return std::move(*model);
+    return readDrmSysfs(drmSysfsRoot());
 }
 
 CallCounts &callCounts()

@@ -81,12 +81,16 @@ DeviceModel readSystemDeviceModel(const std::string &root);
 
 // The stand-in answers from `model` until resetDeviceModel().
 void setDeviceModel(DeviceModel model);
-// Back to this machine: readSystemDeviceModel() of the tree at $TESSELLON_DRM_ROOT, else of
-// /sys/class/drm, read afresh when a device information set is obtained and when an
-// enumeration of outputs starts.
+// Back to this machine: the tree at $TESSELLON_DRM_ROOT, else /sys/class/drm, read afresh when
+// a device information set is obtained (registryDeviceModel()) and when an enumeration of
+// outputs starts (deviceModel()).
 void resetDeviceModel();
-// The model in force now: a copy of the one set, or DRM sysfs read afresh.
+// The model in force now: a copy of the one set, or readSystemDeviceModel() afresh.
 DeviceModel deviceModel();
+// The same for the device registry, which holds the monitor devices only: the X server's
+// names are for the outputs, so a model read afresh is readDrmSysfs() alone and never waits
+// for an X server.
+DeviceModel registryDeviceModel();
 
 // How often the stand-in has been asked, for tests that check what runs once and what is
 // released. Assign {} to start counting afresh.

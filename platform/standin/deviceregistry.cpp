@@ -75,7 +75,7 @@ HDEVINFO SetupDiGetClassDevsExA(const GUID *ClassGuid, PCSTR, HWND, DWORD, HDEVI
     // Adding to an existing set and remote machines are not modelled.
     if (!ClassGuid || DeviceInfoSet || (MachineName && *MachineName) || Reserved)
         return INVALID_HANDLE_VALUE;
-    DeviceModel model = deviceModel();
+    DeviceModel model = registryDeviceModel();
     if (!model.deviceSetAvailable)
         return INVALID_HANDLE_VALUE;
     // The model knows monitors only, all of them present: any other class is empty.

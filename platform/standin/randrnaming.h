@@ -7,20 +7,11 @@
 // sides share: the X server reads it from the same connector.
 
 #include "devicemodel.h"
+#include "randroutputs.h"
 
-#include <cstdint>
-#include <string>
 #include <vector>
 
 namespace tessellon::standin {
-
-// One RandR output of an X server and the bytes of its EDID output property (empty when it
-// has none).
-struct RandrOutput
-{
-    std::string name;
-    std::vector<std::uint8_t> edid;
-};
 
 // Gives each display output of `model` whose monitor's EDID equals, byte for byte, that of
 // exactly one of `randrOutputs` that output's name, in its own DeviceName and its monitor's.

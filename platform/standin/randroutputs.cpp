@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "randroutputs.h"
 
+#include "devicemodel.h"
 #include "xserverconnection.h"
 
 #include <cstdint>

@@ -4,13 +4,20 @@
 // The RandR outputs of an X server with their EDID output properties, as the X server's
 // drivers read them from the monitors.
 
-#include "randrnaming.h"
-
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tessellon::standin {
+
+// One RandR output of an X server and the bytes of its EDID output property (empty when it
+// has none).
+struct RandrOutput
+{
+    std::string name;
+    std::vector<std::uint8_t> edid;
+};
 
 // How long the whole exchange with the X server may take, from the connection attempt to the
 // last reply. A local server answers within milliseconds.

@@ -38,10 +38,7 @@ public:
     void connector(const QString &entry, const QByteArray &status, const QByteArray &enabled,
                    const QByteArray &edid = {})
     {
-        QVERIFY(QDir(root()).mkpath(entry));
-        write(entry + "/status", status + '\n');
-        write(entry + "/enabled", enabled + '\n');
-        write(entry + "/edid", edid);
+        QVERIFY(writeConnector(entry, status, enabled, edid));
     }
 
     void write(const QString &path, const QByteArray &bytes) { QVERIFY(writeFile(path, bytes)); }
@@ -55,7 +52,7 @@ public:
     // card0-`connector`, enabled and connected to a monitor with this EDID block.
     bool plug(const QString &connector, const QByteArray &edid)
     {
-        return setConnector(connector, "connected\n", "enabled\n", edid);
+        return writeConnector("card0-" + connector, "connected", "enabled", edid);
     }
 
     // The same with a monitor of this manufacturer ID (EDID bytes 8-9), product code and name.
@@ -68,7 +65,7 @@ public:
     // The connector stays, without a monitor.
     bool unplug(const QString &connector)
     {
-        return setConnector(connector, "disconnected\n", "disabled\n", {});
+        return writeConnector("card0-" + connector, "disconnected", "disabled", {});
     }
 
     // No connector at all.
@@ -82,12 +79,13 @@ private:
                file.write(bytes) == bytes.size();
     }
 
-    bool setConnector(const QString &connector, const QByteArray &status, const QByteArray &enabled,
-                      const QByteArray &edid)
+    // The connector entry `entry` with its status, enabled and edid files, as the kernel
+    // writes them: the texts end with a line feed.
+    bool writeConnector(const QString &entry, const QByteArray &status, const QByteArray &enabled,
+                        const QByteArray &edid)
     {
-        const QString entry = QStringLiteral("card0-") + connector;
-        return QDir(root()).mkpath(entry) && writeFile(entry + "/status", status) &&
-               writeFile(entry + "/enabled", enabled) && writeFile(entry + "/edid", edid);
+        return QDir(root()).mkpath(entry) && writeFile(entry + "/status", status + '\n') &&
+               writeFile(entry + "/enabled", enabled + '\n') && writeFile(entry + "/edid", edid);
     }
 
     QTemporaryDir m_dir;

@@ -30,6 +30,19 @@ struct TestScreenSetup
     Qt::ScreenOrientation orientation = Qt::LandscapeOrientation;
 };
 
+namespace testscreens {
+
+// A test screen of this name and geometry, with the other facts as TestScreenSetup has them.
+inline TestScreenSetup setup(const QString &name, QRect geometry)
+{
+    TestScreenSetup screen;
+    screen.name = name;
+    screen.geometry = geometry;
+    return screen;
+}
+
+} // namespace testscreens
+
 class TestPlatformScreen : public QPlatformScreen
 {
 public:
@@ -63,10 +76,7 @@ inline QScreen *addTestScreen(const TestScreenSetup &setup, bool primary = false
 inline QScreen *addTestScreen(const QString &name, const QRect &geometry = QRect(0, 0, 1920, 1080),
                               bool primary = false)
 {
-    TestScreenSetup setup;
-    setup.name = name;
-    setup.geometry = geometry;
-    return addTestScreen(setup, primary);
+    return addTestScreen(testscreens::setup(name, geometry), primary);
 }
 
 // Takes a screen away again, as a platform plug-in does when a monitor goes; Qt deletes it

@@ -26,11 +26,11 @@ QByteArray edidOf(const QString &letter)
 
 // "NAME=E": a connected connector (or RandR output) with EDID E, "NAME=" one without EDID,
 // "NAME" (connectors only) a disconnected connector.
-DeviceModel connectors(const QStringList &specs)
+DeviceModel connectors(const QStringList &entries)
 {
     DeviceModel model;
-    for (const QString &spec : specs) {
-        const QStringList parts = spec.split('=');
+    for (const QString &entry : entries) {
+        const QStringList parts = entry.split('=');
         const std::string name = parts[0].toStdString();
         if (parts.size() == 1) {
             model.outputs.push_back(output(name));
@@ -44,11 +44,11 @@ DeviceModel connectors(const QStringList &specs)
     return model;
 }
 
-std::vector<RandrOutput> randrOutputs(const QStringList &specs)
+std::vector<RandrOutput> randrOutputs(const QStringList &entries)
 {
     std::vector<RandrOutput> outputs;
-    for (const QString &spec : specs) {
-        const QStringList parts = spec.split('=');
+    for (const QString &entry : entries) {
+        const QStringList parts = entry.split('=');
         outputs.push_back({parts[0].toStdString(), bytesOf(edidOf(parts.value(1)))});
     }
     return outputs;

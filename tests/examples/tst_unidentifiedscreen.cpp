@@ -2,11 +2,11 @@
 // Why the screen viewer says a screen is unidentified: the display devices that the
 // identification reads, over device models and over a DRM sysfs tree.
 
+#include "drmtree.h"
 #include "testdevicemodel.h"
 
 #include "unidentifiedscreen.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace testmodel;
@@ -24,16 +24,9 @@ DeviceModel outputs(std::vector<DisplayOutput> list)
     return model;
 }
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(data), qint64(data.size()));
-}
-
 } // namespace
 
-class TestUnidentifiedScreen : public QObject
+class tst_UnidentifiedScreen : public QObject
 {
     Q_OBJECT
 
@@ -46,7 +39,7 @@ private slots:
     void drmSysfsStates();
 };
 
-void TestUnidentifiedScreen::reason_data()
+void tst_UnidentifiedScreen::reason_data()
 {
     QTest::addColumn<DeviceModel>("model");
     QTest::addColumn<QString>("name");
@@ -88,7 +81,7 @@ void TestUnidentifiedScreen::reason_data()
         << QStringLiteral("no display output named like this screen");
 }
 
-void TestUnidentifiedScreen::reason()
+void tst_UnidentifiedScreen::reason()
 {
     QFETCH(DeviceModel, model);
     QFETCH(QString, name);
@@ -98,36 +91,33 @@ void TestUnidentifiedScreen::reason()
     QCOMPARE(unidentifiedText(name), text);
 }
 
-void TestUnidentifiedScreen::drmSysfsStates_data()
+void tst_UnidentifiedScreen::drmSysfsStates_data()
 {
     QTest::addColumn<QByteArray>("status");
     QTest::addColumn<QByteArray>("enabled");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("disconnected") << QByteArray("disconnected\n") << QByteArray("disabled\n")
+    QTest::newRow("disconnected") << QByteArray("disconnected") << QByteArray("disabled")
                                   << QStringLiteral("display output without a monitor");
-    QTest::newRow("connected, disabled") << QByteArray("connected\n") << QByteArray("disabled\n")
+    QTest::newRow("connected, disabled") << QByteArray("connected") << QByteArray("disabled")
                                          << QStringLiteral("monitor not active");
-    QTest::newRow("connected without edid") << QByteArray("connected\n") << QByteArray("enabled\n")
+    QTest::newRow("connected without edid") << QByteArray("connected") << QByteArray("enabled")
                                             << QStringLiteral("monitor without EDID");
 }
 
-void TestUnidentifiedScreen::drmSysfsStates()
+void tst_UnidentifiedScreen::drmSysfsStates()
 {
     QFETCH(QByteArray, status);
     QFETCH(QByteArray, enabled);
     QFETCH(QString, text);
 
-    QTemporaryDir tree;
+    DrmTree tree;
     QVERIFY(tree.isValid());
-    const QString connector = tree.path() + QStringLiteral("/card0-HDMI-A-1");
-    QVERIFY(QDir().mkpath(connector));
-    writeFile(connector + QStringLiteral("/status"), status);
-    writeFile(connector + QStringLiteral("/enabled"), enabled);
+    tree.connector(QStringLiteral("card0-HDMI-A-1"), status, enabled);
 
-    setDeviceModel(readDrmSysfs(QFile::encodeName(tree.path()).toStdString()));
+    setDeviceModel(readDrmSysfs(tree.rootPath()));
     QCOMPARE(unidentifiedText(QStringLiteral("HDMI-A-1")), text);
 }
 
-QTEST_GUILESS_MAIN(TestUnidentifiedScreen)
+QTEST_GUILESS_MAIN(tst_UnidentifiedScreen)
 #include "tst_unidentifiedscreen.moc"

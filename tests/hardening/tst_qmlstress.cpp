@@ -18,6 +18,8 @@
 
 #include <memory>
 
+using testscreens::setup;
+
 namespace {
 
 const QString importPath = QStringLiteral(TESSELLON_IMPORT_PATH);
@@ -163,14 +165,6 @@ int aliveCount(const QList<QPointer<QObject>> &objects)
     for (const QPointer<QObject> &object : objects)
         alive += object ? 1 : 0;
     return alive;
-}
-
-TestScreenSetup setup(const QString &name, const QRect &geometry)
-{
-    TestScreenSetup result;
-    result.name = name;
-    result.geometry = geometry;
-    return result;
 }
 
 } // namespace

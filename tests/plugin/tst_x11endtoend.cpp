@@ -23,7 +23,7 @@
 namespace {
 
 // A Dell SE2417HG from the EDID corpus, or a block made alike when the corpus isn't there.
-QByteArray monitorEdid()
+QByteArray dellEdid()
 {
     QFile corpus(edidCorpusDir() + QStringLiteral("/DELD08C-9C98DCC1BA88.bin"));
     if (corpus.open(QIODevice::ReadOnly))
@@ -47,12 +47,12 @@ QByteArray selfCheckDeviceName()
 
 } // namespace
 
-class TestX11EndToEnd : public QObject
+class tst_X11EndToEnd : public QObject
 {
     Q_OBJECT
 
 public:
-    TestX11EndToEnd(const XvfbServer &xvfb, const QByteArray &edid) : m_xvfb(xvfb), m_edid(edid) {}
+    tst_X11EndToEnd(const XvfbServer &xvfb, const QByteArray &edid) : m_xvfb(xvfb), m_edid(edid) {}
 
 private slots:
     void initTestCase();
@@ -65,13 +65,13 @@ private:
     DrmTree m_tree;
 };
 
-void TestX11EndToEnd::initTestCase()
+void tst_X11EndToEnd::initTestCase()
 {
     m_tree.connector(QStringLiteral("card0-HDMI-A-1"), "connected", "enabled", m_edid);
     qputenv("TESSELLON_DRM_ROOT", QFile::encodeName(m_tree.root()));
 }
 
-void TestX11EndToEnd::outputPairedByEdid_data()
+void tst_X11EndToEnd::outputPairedByEdid_data()
 {
     tessellon::MonitorRecord record = {};
     QVERIFY(tessellon::decodeEdid(edidData(m_edid), std::size_t(m_edid.size()), record));
@@ -87,7 +87,7 @@ void TestX11EndToEnd::outputPairedByEdid_data()
         << false << QString() << QString() << QByteArray("HDMI-A-1\\Monitor0");
 }
 
-void TestX11EndToEnd::outputPairedByEdid()
+void tst_X11EndToEnd::outputPairedByEdid()
 {
     QFETCH(bool, edidOnOutput);
     QFETCH(QString, model);
@@ -130,7 +130,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
 
     QGuiApplication application(argc, argv);
-    TestX11EndToEnd test(xvfb, monitorEdid());
+    tst_X11EndToEnd test(xvfb, dellEdid());
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -21,16 +21,9 @@
 #include <vector>
 
 using namespace testmodel;
+using testscreens::setup;
 
 namespace {
-
-TestScreenSetup setup(const char *name, QRect geometry)
-{
-    TestScreenSetup screen;
-    screen.name = QString::fromLatin1(name);
-    screen.geometry = geometry;
-    return screen;
-}
 
 // Every signal that `object`'s own class declares, by name, in the order they came.
 class SignalLog

@@ -15,6 +15,8 @@
 
 Q_DECLARE_METATYPE(QList<TestScreenSetup>)
 
+using testscreens::setup;
+
 namespace {
 
 struct LoggedMessage
@@ -37,14 +39,6 @@ void recordMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 int compositorCalls()
 {
     return tessellon::standin::callCounts().compositionTimingInfo;
-}
-
-TestScreenSetup setup(const char *name, QRect geometry)
-{
-    TestScreenSetup screen;
-    screen.name = QString::fromLatin1(name);
-    screen.geometry = geometry;
-    return screen;
 }
 
 } // namespace
