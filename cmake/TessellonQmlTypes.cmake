@@ -12,7 +12,7 @@ if(PRELOAD)
     set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 endif()
 execute_process(
-    COMMAND "${QMLPLUGINDUMP}" -nonrelocatable Tessellon 1.1 "${import_dir}"
+    COMMAND "${QMLPLUGINDUMP}" -nonrelocatable Tessellon 1.2 "${import_dir}"
     OUTPUT_FILE "${MODULE_DIR}/plugins.qmltypes.new"
     ERROR_VARIABLE errors
     RESULT_VARIABLE result)

@@ -9,19 +9,32 @@ namespace tessellon {
 
 const MonitorRecord &CurrentMonitors::lookup(const std::string &pnpId, std::uint64_t screensChange)
 {
-    const MonitorRecord &stored = m_database.lookup(pnpId);
-    if (&stored != &emptyMonitorRecord || pnpId.empty() ||
-        (m_collected && m_collectedAt == screensChange))
+    const MonitorRecord &stored = m_devices.byPnpId().lookup(pnpId);
+    if (&stored != &emptyMonitorRecord || pnpId.empty())
         return stored;
+    collect(screensChange);
+    return m_devices.byPnpId().lookup(pnpId);
+}
 
-    // A fresh database: a record that the registry no longer holds goes, and if the
+const MonitorRecord &CurrentMonitors::lookup(const MonitorDeviceId &monitor,
+                                             std::uint64_t screensChange)
+{
+    if (!m_devices.holds(monitor) && !(monitor.pnpId.empty() && monitor.driverKey.empty()))
+        collect(screensChange);
+    return m_devices.lookup(monitor);
+}
+
+void CurrentMonitors::collect(std::uint64_t screensChange)
+{
+    if (m_collected && m_collectedAt == screensChange)
+        return;
+    // A fresh collection: a record that the registry no longer holds goes, and if the
     // collection runs out of memory the records collected before stay as they were.
-    MonitorDatabase collected;
-    collectMonitorRecords(collected);
-    m_database = std::move(collected);
+    MonitorDevices collected;
+    collectMonitorDevices(collected);
+    m_devices = std::move(collected);
     m_collected = true;
     m_collectedAt = screensChange;
-    return m_database.lookup(pnpId);
 }
 
 } // namespace tessellon

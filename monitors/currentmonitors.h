@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "monitordatabase.h"
+#include "monitordevices.h"
 
 #include <cstdint>
 #include <string>
@@ -21,8 +21,15 @@ public:
     // The reference is valid until the next lookup, which may collect afresh.
     const MonitorRecord &lookup(const std::string &pnpId, std::uint64_t screensChange);
 
+    // The record of the monitor device `monitor` (MonitorDevices::lookup), collected as above
+    // when the device itself is missing; an output without a monitor never collects.
+    const MonitorRecord &lookup(const MonitorDeviceId &monitor, std::uint64_t screensChange);
+
 private:
-    MonitorDatabase m_database;
+    // Collects afresh unless the records were collected at `screensChange` already.
+    void collect(std::uint64_t screensChange);
+
+    MonitorDevices m_devices;
     bool m_collected = false;
     std::uint64_t m_collectedAt = 0; // the change at which the records were collected last
 };

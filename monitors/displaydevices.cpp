@@ -39,9 +39,16 @@ DisplayDeviceRecord makeDisplayDeviceRecord(const DISPLAY_DEVICEA &output,
         // An ID shorter than 15 characters gives what it has from position 8 on, if anything;
         // nothing past its NUL is taken.
         const std::size_t idLength = textLength(monitor->DeviceID, sizeof monitor->DeviceID);
-        if (idLength > PnpIdOffset)
-            copyText(record.pnpId, monitor->DeviceID + PnpIdOffset, idLength - PnpIdOffset,
-                     PnpIdLength);
+        if (idLength > PnpIdOffset) {
+            const char *id = monitor->DeviceID;
+            copyText(record.pnpId, id + PnpIdOffset, idLength - PnpIdOffset, PnpIdLength);
+            // After the backslash that ends the PnP ID, whatever its length (Wine's monitor
+            // without EDID is MONITOR\Default_Monitor\{...}\0000).
+            const char *end = id + idLength;
+            const char *separator = std::find(id + PnpIdOffset, end, '\\');
+            if (separator != end)
+                copyText(record.driverKey, separator + 1, static_cast<std::size_t>(end - separator - 1));
+        }
         // What follows the output's name and one separator: "Monitor0" of
         // "\\.\DISPLAY1\Monitor0".
         const std::size_t skip =
@@ -83,6 +90,11 @@ std::size_t enumerateDisplayDevices(DisplayDeviceRecord *records, std::size_t ca
 
 std::string findMonitorPnpId(const char *displayName)
 {
+    return findMonitorDevice(displayName).pnpId;
+}
+
+MonitorDeviceId findMonitorDevice(const char *displayName)
+{
     // An empty name names no output.
     if (!displayName || !*displayName)
         return {};
@@ -92,7 +104,7 @@ std::string findMonitorPnpId(const char *displayName)
         const DisplayDeviceRecord &record = records[i];
         if ((record.monitorFlags & DISPLAY_DEVICE_ACTIVE) &&
             std::strcmp(record.displayName, displayName) == 0)
-            return record.pnpId;
+            return {record.pnpId, record.driverKey};
     }
     return {};
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "monitordevices.h"
 #include "win32.h"
 
 #include <cstddef>
@@ -21,6 +22,9 @@ struct DisplayDeviceRecord
     char monitorString[128];    // the monitor's DeviceString
     std::uint32_t displayFlags; // the output's DISPLAY_DEVICE_* state flags
     std::uint32_t monitorFlags; // the monitor's DISPLAY_DEVICE_ACTIVE / _ATTACHED flags
+    // The monitor device's driver key, what its DeviceID has after the PnP ID and a backslash:
+    // "{4d36e96e-e325-11ce-bfc1-08002be10318}\0001". Empty without a monitor.
+    char driverKey[128];
 };
 
 static_assert(std::is_trivially_copyable_v<DisplayDeviceRecord>);
@@ -39,5 +43,9 @@ constexpr std::size_t MonitorLookupCapacity = 12;
 
 // The PnP ID of the first active monitor on the output named exactly `displayName`, or "".
 std::string findMonitorPnpId(const char *displayName);
+
+// The same monitor with its driver key, which tells two monitors of one model apart; both
+// texts empty when there is none.
+MonitorDeviceId findMonitorDevice(const char *displayName);
 
 } // namespace tessellon

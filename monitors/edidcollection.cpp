@@ -15,6 +15,8 @@ namespace {
 constexpr DWORD NameCapacity = 1024; // value names, and the device description
 constexpr DWORD DataCapacity = 2048; // value data: 16 EDID blocks
 constexpr std::size_t DescriptionLimit = sizeof(MonitorRecord::windowsDescription) - 1;
+// A driver key is a class GUID and a four-digit instance; room for far longer ones.
+constexpr std::size_t DriverKeyCapacity = 256;
 
 // Release the set and the key on every way out, an allocation failure included.
 class DeviceInfoSetGuard
@@ -82,9 +84,10 @@ bool decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCapa
     return false;
 }
 
-} // namespace
-
-bool collectMonitorRecords(MonitorDatabase &database)
+// Walks the present monitor devices and hands each one whose "EDID" value decodes to
+// `store(record, set, device)`, the record with the device's description. False only when the
+// set of monitor devices can't be obtained.
+template <class Store> bool walkMonitorDevices(Store &&store)
 {
     const HDEVINFO set = SetupDiGetClassDevsExA(&GUID_DEVCLASS_MONITOR, nullptr, nullptr,
                                                 DIGCF_PRESENT, nullptr, nullptr, nullptr);
@@ -120,9 +123,43 @@ bool collectMonitorRecords(MonitorDatabase &database)
                         std::min<std::size_t>(descriptionSize, DescriptionLimit));
 
         if (decoded)
-            database.store(std::string(record.manufacturerCode) + record.productCode, record);
+            store(record, set, device);
     }
     return true;
+}
+
+std::string pnpIdOf(const MonitorRecord &record)
+{
+    return std::string(record.manufacturerCode) + record.productCode;
+}
+
+// The device's driver key, "{4d36e96e-e325-11ce-bfc1-08002be10318}\0001", or "" when it can't
+// be read. Only what the call reports as written is taken, and never past the buffer's NUL.
+std::string driverKeyOf(HDEVINFO set, SP_DEVINFO_DATA &device)
+{
+    char key[DriverKeyCapacity] = {};
+    DWORD size = 0;
+    if (!SetupDiGetDeviceRegistryPropertyA(set, &device, SPDRP_DRIVER, nullptr,
+                                           reinterpret_cast<PBYTE>(key), sizeof key - 1, &size))
+        return {};
+    return std::string(key, std::find(key, key + std::min<std::size_t>(size, sizeof key - 1), '\0'));
+}
+
+} // namespace
+
+bool collectMonitorRecords(MonitorDatabase &database)
+{
+    return walkMonitorDevices([&](const MonitorRecord &record, HDEVINFO, SP_DEVINFO_DATA &) {
+        database.store(pnpIdOf(record), record);
+    });
+}
+
+bool collectMonitorDevices(MonitorDevices &devices)
+{
+    return walkMonitorDevices(
+        [&](const MonitorRecord &record, HDEVINFO set, SP_DEVINFO_DATA &device) {
+            devices.store(driverKeyOf(set, device), pnpIdOf(record), record);
+        });
 }
 
 } // namespace tessellon

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "monitordatabase.h"
+#include "monitordevices.h"
 
 namespace tessellon {
 
@@ -9,5 +10,9 @@ namespace tessellon {
 // with the device's description, under its PnP ID. Returns false only when the set of monitor
 // devices can't be obtained. Never clears `database`.
 bool collectMonitorRecords(MonitorDatabase &database);
+
+// The same walk into `devices`, each record also under the driver key of the device it came
+// from (SPDRP_DRIVER; none when that can't be read), so that monitors of one model stay apart.
+bool collectMonitorDevices(MonitorDevices &devices);
 
 } // namespace tessellon

@@ -23,4 +23,8 @@ const MonitorRecord &identifyMonitor(QScreen *screen);
 // call; the same thread rule holds.
 const MonitorRecord &identifyCurrentMonitor(QScreen *screen, std::uint64_t screensChange);
 
+// The same records, found by the monitor device on the screen's output (its driver key), so
+// that two monitors of one model each get their own; by PnP ID where the key is not known.
+const MonitorRecord &identifyCurrentMonitorDevice(QScreen *screen, std::uint64_t screensChange);
+
 } // namespace tessellon

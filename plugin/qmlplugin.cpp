@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "qmlplugin.h"
 
+#include "devicescreen.h"
+#include "devicescreeninfo.h"
 #include "livescreen.h"
 #include "livescreeninfo.h"
 #include "screen.h"
@@ -21,6 +23,11 @@ QObject *liveScreenInfoProvider(QQmlEngine *, QJSEngine *)
     return new LiveScreenInfo;
 }
 
+QObject *deviceScreenInfoProvider(QQmlEngine *, QJSEngine *)
+{
+    return new DeviceScreenInfo;
+}
+
 } // namespace
 
 QmlPlugin::QmlPlugin() : QQmlExtensionPlugin(nullptr) {}
@@ -33,4 +40,7 @@ void QmlPlugin::registerTypes(const char *uri)
     // type's behaviour changes: an import of 1.0 keeps the constant types exactly as they were.
     qmlRegisterSingletonType<LiveScreenInfo>(uri, 1, 1, "ScreenInfo", liveScreenInfoProvider);
     qmlRegisterUncreatableType<LiveScreen>(uri, 1, 1, "Screen", QString());
+    // 1.2: 1.1's types, each monitor device told apart, with the facts that say which it is.
+    qmlRegisterSingletonType<DeviceScreenInfo>(uri, 1, 2, "ScreenInfo", deviceScreenInfoProvider);
+    qmlRegisterUncreatableType<DeviceScreen>(uri, 1, 2, "Screen", QString());
 }

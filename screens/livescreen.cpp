@@ -40,8 +40,17 @@ void LiveScreen::identify(std::uint64_t screensChange)
 {
     if (!m_screen)
         return;
-    const tessellon::MonitorRecord &record =
-        tessellon::identifyCurrentMonitor(m_screen, screensChange);
+    showMonitor(findMonitor(m_screen, screensChange));
+}
+
+const tessellon::MonitorRecord &LiveScreen::findMonitor(QScreen *screen,
+                                                        std::uint64_t screensChange)
+{
+    return tessellon::identifyCurrentMonitor(screen, screensChange);
+}
+
+void LiveScreen::showMonitor(const tessellon::MonitorRecord &record)
+{
     setMonitor(tessellon::qmlText(record.modelName), tessellon::qmlText(record.manufacturerName));
 }
 
@@ -52,7 +61,7 @@ void LiveScreen::leave()
     m_screen = nullptr;
     readFacts();
     setIndex(-1);
-    setMonitor(QString(), QString());
+    showMonitor(tessellon::emptyMonitorRecord);
 }
 
 void LiveScreen::readFacts()

@@ -12,12 +12,17 @@
 
 class QScreen;
 
+namespace tessellon {
+struct MonitorRecord;
+}
+
 // A screen as version 1.1 of the module shows it: the facts of Screen 1.0, each with a change
 // signal. Qt's facts follow the QScreen's own signals; `index` is the position in the
 // ScreenInfo's list now; `model` and `manufacturer` are identified again whenever the list of
 // screens changes. Once its screen has left, every property reads Qt's empty values (`index`
 // -1, no model or manufacturer) and the object lives on until its LiveScreenInfo is deleted.
-// Created and owned by LiveScreenInfo; QML can read it but not create it.
+// Created and owned by LiveScreenInfo; QML can read it but not create it. Version 1.2's
+// DeviceScreen builds on it.
 class LiveScreen : public QObject
 {
     Q_OBJECT
@@ -73,6 +78,15 @@ signals:
     void modelChanged();
     void manufacturerChanged();
 
+protected:
+    // The record of the monitor on `screen` among the records as the registry holds them at the
+    // screens' change `screensChange`: 1.1 finds it by the monitor's PnP ID.
+    virtual const tessellon::MonitorRecord &findMonitor(QScreen *screen,
+                                                        std::uint64_t screensChange);
+    // Shows `record` (emptyMonitorRecord: no monitor), emitting the signals of what changed.
+    virtual void showMonitor(const tessellon::MonitorRecord &record);
+    void setMonitor(const QString &model, const QString &manufacturer);
+
 private:
     // What Qt reports for the screen; default-constructed values (orientation
     // Qt::PrimaryOrientation) without one, as Screen 1.0 reads.
@@ -89,7 +103,6 @@ private:
     };
 
     void readFacts();
-    void setMonitor(const QString &model, const QString &manufacturer);
 
     QPointer<QScreen> m_screen;
     Facts m_facts;

@@ -18,9 +18,16 @@ const QList<LiveScreen *> &listed(QQmlListProperty<LiveScreen> *list)
     return *static_cast<const QList<LiveScreen *> *>(list->data);
 }
 
+std::unique_ptr<LiveScreen> makeLiveScreen(QScreen *screen)
+{
+    return std::make_unique<LiveScreen>(screen);
+}
+
 } // namespace
 
-LiveScreenInfo::LiveScreenInfo() : QObject(nullptr)
+LiveScreenInfo::LiveScreenInfo() : LiveScreenInfo(makeLiveScreen) {}
+
+LiveScreenInfo::LiveScreenInfo(ScreenMaker makeScreen) : QObject(nullptr), m_makeScreen(makeScreen)
 {
     // Counting first, so that the count has taken in a change when followScreens() runs.
     tessellon::screenListChanges();
@@ -58,6 +65,11 @@ LiveScreen *LiveScreenInfo::screenAt(QQmlListProperty<LiveScreen> *list, int ind
 {
     const QList<LiveScreen *> &screens = listed(list);
     return index >= 0 && index < screens.size() ? screens.at(index) : nullptr;
+}
+
+LiveScreen *LiveScreenInfo::listedAt(int index) const
+{
+    return index >= 0 && index < m_screens.size() ? m_screens.at(index) : nullptr;
 }
 
 bool LiveScreenInfo::takeScreens()
@@ -121,7 +133,7 @@ void LiveScreenInfo::updateDesktopRect()
 
 LiveScreen *LiveScreenInfo::makeScreen(QScreen *screen)
 {
-    m_ownedScreens.push_back(std::make_unique<LiveScreen>(screen));
+    m_ownedScreens.push_back(m_makeScreen(screen));
     LiveScreen *made = m_ownedScreens.back().get();
     // Reached from QML through a list property: the engine must never collect it.
     QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);

@@ -16,7 +16,8 @@
 // 1.0, each with a change signal. `screens` follows Qt's list of screens: a LiveScreen for
 // every screen Qt adds, in Qt's order, and a screen that Qt removes leaves the list. On every
 // change of the list the screens are identified again and the compositor's refresh rate is
-// read again; `desktopRect` follows the screens' geometries as well.
+// read again; `desktopRect` follows the screens' geometries as well. Version 1.2's
+// DeviceScreenInfo is the same over screens of its own type.
 class LiveScreenInfo : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,16 @@ signals:
     void desktopRectChanged();
     void refreshRateChanged();
 
+protected:
+    using ScreenMaker = std::unique_ptr<LiveScreen> (*)(QScreen *);
+    // Over screens that `makeScreen` makes: a maker rather than a virtual function, since the
+    // constructor makes the first ones.
+    explicit LiveScreenInfo(ScreenMaker makeScreen);
+
+    // The list now, for a subclass's own list property.
+    int listedCount() const { return m_screens.size(); }
+    LiveScreen *listedAt(int index) const;
+
 private:
     static int screenCount(QQmlListProperty<LiveScreen> *list);
     static LiveScreen *screenAt(QQmlListProperty<LiveScreen> *list, int index);
@@ -50,6 +61,7 @@ private:
     void updateDesktopRect();
     LiveScreen *makeScreen(QScreen *screen);
 
+    const ScreenMaker m_makeScreen;
     QList<LiveScreen *> m_screens; // Qt's screens now, in Qt's order
     QRect m_desktopRect;
     QSize m_refreshRate = {-1, -1};

@@ -122,17 +122,24 @@ BOOL SetupDiGetDeviceRegistryPropertyA(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA 
 {
     const std::lock_guard lock(registryMutex);
     const MonitorDevice *device = deviceOf(DeviceInfoSet, DeviceInfoData);
-    if (!device || Property != SPDRP_DEVICEDESC || !device->hasDescription)
+    if (!device)
+        return FALSE;
+    const std::string *text = nullptr;
+    if (Property == SPDRP_DEVICEDESC && device->hasDescription)
+        text = &device->description;
+    else if (Property == SPDRP_DRIVER && !device->driver.empty())
+        text = &device->driver;
+    if (!text)
         return FALSE;
     // A REG_SZ property: its size counts the terminating NUL.
-    const std::size_t needed = device->description.size() + 1;
+    const std::size_t needed = text->size() + 1;
     if (RequiredSize)
         *RequiredSize = static_cast<DWORD>(needed);
     if (PropertyRegDataType)
         *PropertyRegDataType = REG_SZ;
     if (!PropertyBuffer || PropertyBufferSize < needed)
         return FALSE;
-    std::memcpy(PropertyBuffer, device->description.c_str(), needed);
+    std::memcpy(PropertyBuffer, text->c_str(), needed);
     return TRUE;
 }
 

@@ -227,9 +227,13 @@ DeviceModel readDrmSysfs(const std::string &root)
             monitor.deviceName = connector.name + "\\Monitor0";
             monitor.deviceString = device.description;
             monitor.stateFlags = DISPLAY_DEVICE_ATTACHED | (enabled ? DISPLAY_DEVICE_ACTIVE : 0);
+            // The driver key stays with the connector's place among the connected ones, as Windows
+            // keeps a monitor device per port: a monitor of the same model swapped in takes over
+            // the device, with its own EDID.
+            device.driver =
+                std::string(MonitorClassGuid) + '\\' + instanceNumber(model.monitorDevices.size());
             monitor.deviceId = std::string("MONITOR\\") + (pnp ? pnpIdOf(*edid) : NonPnpMonitorId) +
-                               '\\' + MonitorClassGuid + '\\' +
-                               instanceNumber(model.monitorDevices.size());
+                               '\\' + device.driver;
             if (pnp) {
                 monitor.edid = *edid;
                 device.values.push_back({"EDID", std::move(*edid)});

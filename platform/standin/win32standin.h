@@ -75,6 +75,7 @@ inline constexpr DWORD DIGCF_PRESENT = 0x00000002;
 inline constexpr DWORD DICS_FLAG_GLOBAL = 0x00000001;
 inline constexpr DWORD DIREG_DEV = 0x00000001;
 inline constexpr DWORD SPDRP_DEVICEDESC = 0x00000000;
+inline constexpr DWORD SPDRP_DRIVER = 0x00000009;
 inline constexpr REGSAM KEY_READ = 0x20019;
 
 struct SP_DEVINFO_DATA

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "monitorrecord.h"
+
+#include <cstddef>
+
+namespace tessellon {
+
+// A maker's name as a list of PnP IDs gives it, under its three manufacturer letters.
+struct RegisteredName
+{
+    char code[4]; // "SAM"
+    const char *name;
+};
+
+struct RegisteredNames
+{
+    const RegisteredName *rows; // by ascending code, each code once
+    std::size_t count;
+};
+
+// The PnP ID registry as Debian's hwdata ships it (pnp.ids), turned into a table when the
+// project is built, so that no program needs the file at run time.
+RegisteredNames registryNames();
+// Common codes that the registry lacks, with the names the public EDID repository files their
+// monitors under (monitors/data/pnp-supplement.tsv).
+RegisteredNames supplementNames();
+
+// The name `names` has for the three letters `code`, or null.
+const char *findRegisteredName(RegisteredNames names, const char *code);
+
+// The maker's name that a person recognises, for the monitor of `record`: the registry's name
+// for its manufacturer letters, else the supplement's, else the record's own manufacturerName
+// (the short table's name, or the three letters; "" for the empty record). UTF-8; never null;
+// the text lives as long as the program or, for the record's own, as `record`.
+const char *registeredManufacturerName(const MonitorRecord &record);
+
+} // namespace tessellon
