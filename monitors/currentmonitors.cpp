@@ -19,7 +19,7 @@ const MonitorRecord &CurrentMonitors::lookup(const std::string &pnpId, std::uint
 const MonitorRecord &CurrentMonitors::lookup(const MonitorDeviceId &monitor,
                                              std::uint64_t screensChange)
 {
-    if (!m_devices.holds(monitor) && !(monitor.pnpId.empty() && monitor.driverKey.empty()))
+    if (!monitor.pnpId.empty() || !monitor.driverKey.empty())
         collect(screensChange);
     return m_devices.lookup(monitor);
 }

@@ -21,8 +21,11 @@ public:
     // The reference is valid until the next lookup, which may collect afresh.
     const MonitorRecord &lookup(const std::string &pnpId, std::uint64_t screensChange);
 
-    // The record of the monitor device `monitor` (MonitorDevices::lookup), collected as above
-    // when the device itself is missing; an output without a monitor never collects.
+    // The record of the monitor device `monitor` (MonitorDevices::lookup) among the records as
+    // the registry holds them at `screensChange`: collected on the first look-up of each change,
+    // hit or miss, since a monitor of the same model swapped onto a device's port keeps the
+    // device (and its driver key) and only the device's EDID tells it from the one before. An
+    // output without a monitor never collects.
     const MonitorRecord &lookup(const MonitorDeviceId &monitor, std::uint64_t screensChange);
 
 private:

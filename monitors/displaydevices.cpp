@@ -47,7 +47,8 @@ DisplayDeviceRecord makeDisplayDeviceRecord(const DISPLAY_DEVICEA &output,
             const char *end = id + idLength;
             const char *separator = std::find(id + PnpIdOffset, end, '\\');
             if (separator != end)
-                copyText(record.driverKey, separator + 1, static_cast<std::size_t>(end - separator - 1));
+                copyText(record.driverKey, separator + 1,
+                         static_cast<std::size_t>(end - separator - 1));
         }
         // What follows the output's name and one separator: "Monitor0" of
         // "\\.\DISPLAY1\Monitor0".

@@ -142,7 +142,8 @@ std::string driverKeyOf(HDEVINFO set, SP_DEVINFO_DATA &device)
     if (!SetupDiGetDeviceRegistryPropertyA(set, &device, SPDRP_DRIVER, nullptr,
                                            reinterpret_cast<PBYTE>(key), sizeof key - 1, &size))
         return {};
-    return std::string(key, std::find(key, key + std::min<std::size_t>(size, sizeof key - 1), '\0'));
+    return std::string(key,
+                       std::find(key, key + std::min<std::size_t>(size, sizeof key - 1), '\0'));
 }
 
 } // namespace

@@ -11,8 +11,9 @@ namespace {
 // class GUID (Wine writes it in upper case, Windows' DeviceIDs have it in lower case).
 std::string upperCase(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
     return text;
 }
 
@@ -39,13 +40,6 @@ const MonitorRecord &MonitorDevices::lookup(const MonitorDeviceId &monitor) cons
     if (const MonitorRecord *record = findByDriverKey(monitor.driverKey))
         return *record;
     return m_byPnpId.lookup(monitor.pnpId);
-}
-
-bool MonitorDevices::holds(const MonitorDeviceId &monitor) const
-{
-    if (!monitor.driverKey.empty())
-        return findByDriverKey(monitor.driverKey) != nullptr;
-    return &m_byPnpId.lookup(monitor.pnpId) != &emptyMonitorRecord;
 }
 
 } // namespace tessellon

@@ -29,8 +29,6 @@ public:
     // The record of the device whose driver key is `monitor.driverKey` (letter case aside),
     // else the record stored by `monitor.pnpId`, else emptyMonitorRecord.
     const MonitorRecord &lookup(const MonitorDeviceId &monitor) const;
-    // Whether the device itself is known: by its driver key, or by its PnP ID when it has no key.
-    bool holds(const MonitorDeviceId &monitor) const;
 
     const MonitorDatabase &byPnpId() const { return m_byPnpId; }
 

@@ -32,8 +32,8 @@ void DeviceScreen::showMonitor(const tessellon::MonitorRecord &record)
     Device device;
     if (record.valid) {
         device.serialNumber = serialNumberOf(record);
-        device.pnpId = QString::fromLatin1(record.manufacturerCode) +
-                       QString::fromLatin1(record.productCode);
+        device.pnpId =
+            QString::fromLatin1(record.manufacturerCode) + QString::fromLatin1(record.productCode);
         device.manufactureYear = record.manufactureYear;
         const int week = record.manufactureWeek;
         device.manufactureWeek = week == 255 ? 0 : week;

@@ -30,8 +30,8 @@ struct MonitorDevice
     // SPDRP_DRIVER, "{4d36e96e-e325-11ce-bfc1-08002be10318}\0001": the device's driver key,
     // which its monitor's DeviceID carries after the PnP ID. Empty: the property can't be read.
     std::string driver;
-    bool keyOpens = true;              // false: SetupDiOpenDevRegKey fails
-    bool hasDescription = true;        // false: SetupDiGetDeviceRegistryPropertyA fails
+    bool keyOpens = true;       // false: SetupDiOpenDevRegKey fails
+    bool hasDescription = true; // false: SetupDiGetDeviceRegistryPropertyA fails
     // Anything but ERROR_SUCCESS: every RegEnumValueA on the key fails with this code, at
     // every index, as a broken key would.
     LONG enumError = ERROR_SUCCESS;

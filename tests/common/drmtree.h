@@ -55,11 +55,13 @@ public:
         return writeConnector("card0-" + connector, "connected", "enabled", edid);
     }
 
-    // The same with a monitor of this manufacturer ID (EDID bytes 8-9), product code and name.
+    // The same with a monitor of this manufacturer ID (EDID bytes 8-9), product code and name,
+    // and serial number (monitorEdid()).
     bool plug(const QString &connector, std::uint16_t manufacturer, std::uint16_t product,
-              const QByteArray &model)
+              const QByteArray &model, const QByteArray &serialText = "H9XS912345",
+              std::uint32_t serialNumber = 0)
     {
-        return plug(connector, monitorEdid(manufacturer, product, model));
+        return plug(connector, monitorEdid(manufacturer, product, model, serialText, serialNumber));
     }
 
     // The connector stays, without a monitor.

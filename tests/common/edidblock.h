@@ -59,14 +59,24 @@ private:
 
 // A digital monitor made in week 12 of 2010, EDID 1.3, 52 x 29 cm, gamma 2.2, with range
 // limits, a name and a serial number: a block that fills every line of a monitor report.
+// `serialText` goes into the serial number descriptor (none when empty), `serialNumber` into
+// bytes 12-15.
 inline QByteArray monitorEdid(std::uint16_t manufacturer, std::uint16_t product,
-                              const QByteArray &name)
+                              const QByteArray &name, const QByteArray &serialText = "H9XS912345",
+                              std::uint32_t serialNumber = 0)
 {
-    return EdidBlock()
+    EdidBlock block;
+    if (!serialText.isEmpty())
+        block.descriptor(2, 0xFF, serialText + '\n');
+    return block
         .set({{8, static_cast<std::uint8_t>(manufacturer >> 8)},
               {9, static_cast<std::uint8_t>(manufacturer & 0xFF)},
               {10, static_cast<std::uint8_t>(product & 0xFF)},
               {11, static_cast<std::uint8_t>(product >> 8)},
+              {12, static_cast<std::uint8_t>(serialNumber)},
+              {13, static_cast<std::uint8_t>(serialNumber >> 8)},
+              {14, static_cast<std::uint8_t>(serialNumber >> 16)},
+              {15, static_cast<std::uint8_t>(serialNumber >> 24)},
               {16, 12},
               {17, 20},
               {18, 1},
@@ -77,7 +87,6 @@ inline QByteArray monitorEdid(std::uint16_t manufacturer, std::uint16_t product,
               {23, 120}})
         .descriptor(0, 0xFD, QByteArray::fromHex("384b1e5111000a202020202020"))
         .descriptor(1, 0xFC, name + '\n')
-        .descriptor(2, 0xFF, "H9XS912345\n")
         .bytes();
 }
 

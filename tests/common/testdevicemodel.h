@@ -78,11 +78,17 @@ inline MonitorDevice monitorDevice(const QByteArray &edid,
     return monitorDevice(std::vector<RegistryValue>{value("EDID", edid)}, description);
 }
 
+// The driver key of the monitor device `instance`, as SPDRP_DRIVER gives it.
+inline std::string driverKey(int instance)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%04d", instance);
+    return std::string("{4d36e96e-e325-11ce-bfc1-08002be10318}\\") + number;
+}
+
 inline std::string monitorDeviceId(const std::string &pnpId, int instance = 0)
 {
-    char number[8];
-    std::snprintf(number, sizeof number, "%04d", instance);
-    return "MONITOR\\" + pnpId + "\\{4d36e96e-e325-11ce-bfc1-08002be10318}\\" + number;
+    return "MONITOR\\" + pnpId + "\\" + driverKey(instance);
 }
 
 inline DisplayMonitor monitor(const std::string &outputName, const std::string &pnpId,

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The module's plugins.qmltypes, as qmlplugindump wrote it for QML tooling: every type of both
-// versions, each under the class that serves it.
+// The module's plugins.qmltypes, as qmlplugindump wrote it for QML tooling: every type of every
+// version, each under the class that serves it.
 
 #include <QFile>
 #include <QtTest>
@@ -50,6 +50,10 @@ void tst_QmlTypes::exports_data()
                                     << "LiveScreenInfo";
     QTest::newRow("Screen 1.1") << "Tessellon/Screen 1.1"
                                 << "LiveScreen";
+    QTest::newRow("ScreenInfo 1.2") << "Tessellon/ScreenInfo 1.2"
+                                    << "DeviceScreenInfo";
+    QTest::newRow("Screen 1.2") << "Tessellon/Screen 1.2"
+                                << "DeviceScreen";
 }
 
 void tst_QmlTypes::exports()
@@ -57,7 +61,7 @@ void tst_QmlTypes::exports()
     QFETCH(QString, exported);
     QFETCH(QString, className);
     QCOMPARE(m_classOfExport.value(exported), className);
-    QCOMPARE(m_classOfExport.size(), 4);
+    QCOMPARE(m_classOfExport.size(), 6);
 }
 
 QTEST_GUILESS_MAIN(tst_QmlTypes)
