@@ -49,6 +49,7 @@ private slots:
 
     void lookups_data();
     void lookups();
+    void deviceLookupsCollectOncePerChange();
 };
 
 void TestCurrentMonitors::lookups_data()
@@ -96,6 +97,41 @@ void TestCurrentMonitors::lookups()
         QCOMPARE(record.valid, !step.model.isEmpty());
         QCOMPARE(callCounts().getClassDevs, step.collections);
     }
+}
+
+// Looked up by device, the records are collected at the first look-up of every change, hit or
+// miss: a monitor of the same model swapped onto the device shows only in its EDID. Look-ups by
+// PnP ID at the same change use the same records.
+void TestCurrentMonitors::deviceLookupsCollectOncePerChange()
+{
+    const auto registryOf = [](const QByteArray &serial) {
+        MonitorDevice device = monitorDevice(monitorEdid(0x10AC, 0xA0C4, "DELL U2410", serial));
+        device.driver = driverKey(0);
+        DeviceModel model;
+        model.monitorDevices.push_back(device);
+        return model;
+    };
+    const MonitorDeviceId dell = {"DELA0C4", driverKey(0)};
+    CurrentMonitors monitors;
+
+    setDeviceModel(registryOf("CN0A"));
+    QCOMPARE(QByteArray(monitors.lookup(dell, 0).serialText), QByteArray("CN0A"));
+    QCOMPARE(callCounts().getClassDevs, 1);
+    QCOMPARE(QByteArray(monitors.lookup(dell, 0).serialText), QByteArray("CN0A"));
+    QCOMPARE(QByteArray(monitors.lookup("DELA0C4", 0).serialText), QByteArray("CN0A"));
+    QCOMPARE(callCounts().getClassDevs, 1);
+
+    setDeviceModel(registryOf("CN0B"));
+    QCOMPARE(QByteArray(monitors.lookup(dell, 0).serialText), QByteArray("CN0A"));
+    QCOMPARE(QByteArray(monitors.lookup(dell, 1).serialText), QByteArray("CN0B"));
+    QCOMPARE(callCounts().getClassDevs, 2);
+    QCOMPARE(QByteArray(monitors.lookup("DELA0C4", 1).serialText), QByteArray("CN0B"));
+    QCOMPARE(QByteArray(monitors.lookup({"ACR0001", driverKey(5)}, 1).modelName), QByteArray());
+    QCOMPARE(callCounts().getClassDevs, 2);
+
+    // No monitor on the output.
+    QVERIFY(&monitors.lookup(MonitorDeviceId{}, 2) == &emptyMonitorRecord);
+    QCOMPARE(callCounts().getClassDevs, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCurrentMonitors)

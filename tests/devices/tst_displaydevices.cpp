@@ -99,45 +99,62 @@ void TestDisplayDevices::recordFields_data()
     QTest::addColumn<QByteArray>("monitorNameField");
     QTest::addColumn<QByteArray>("monitorStringField");
     QTest::addColumn<QByteArray>("pnpId");
+    QTest::addColumn<QByteArray>("driverKey");
 
     const QByteArray out = "\\\\.\\DISPLAY1";
     const QByteArray mon = out + "\\Monitor0";
     const QByteArray id = monitorDeviceId("DELA0C4").c_str();
+    const QByteArray key = driverKey(0).c_str();
     const QByteArray forty = "NVIDIA GeForce RTX 3080 Laptop GPU 16 GB";
     QCOMPARE(forty.size(), 40);
 
     QTest::newRow("40-character DeviceString cut to 31")
         << out << forty << mon << QByteArray("m") << id << out << forty.left(31)
-        << QByteArray("Monitor0") << QByteArray("m") << QByteArray("DELA0C4");
+        << QByteArray("Monitor0") << QByteArray("m") << QByteArray("DELA0C4") << key;
     QTest::newRow("DeviceID of 14 characters")
         << out << QByteArray() << mon << QByteArray() << QByteArray("MONITOR\\DELA0C") << out
-        << QByteArray() << QByteArray("Monitor0") << QByteArray() << QByteArray("DELA0C");
+        << QByteArray() << QByteArray("Monitor0") << QByteArray() << QByteArray("DELA0C")
+        << QByteArray();
     QTest::newRow("DeviceID of 9 characters")
         << out << QByteArray() << mon << QByteArray() << QByteArray("MONITOR\\D") << out
-        << QByteArray() << QByteArray("Monitor0") << QByteArray() << QByteArray("D");
+        << QByteArray() << QByteArray("Monitor0") << QByteArray() << QByteArray("D")
+        << QByteArray();
     QTest::newRow("DeviceID of 8 characters")
         << out << QByteArray() << mon << QByteArray() << QByteArray("MONITOR\\") << out
-        << QByteArray() << QByteArray("Monitor0") << QByteArray() << QByteArray();
+        << QByteArray() << QByteArray("Monitor0") << QByteArray() << QByteArray() << QByteArray();
     QTest::newRow("DeviceID of 3 characters")
         << out << QByteArray() << mon << QByteArray() << QByteArray("MON") << out << QByteArray()
-        << QByteArray("Monitor0") << QByteArray() << QByteArray();
+        << QByteArray("Monitor0") << QByteArray() << QByteArray() << QByteArray();
     QTest::newRow("empty DeviceID")
         << out << QByteArray() << mon << QByteArray() << QByteArray() << out << QByteArray()
-        << QByteArray("Monitor0") << QByteArray() << QByteArray();
+        << QByteArray("Monitor0") << QByteArray() << QByteArray() << QByteArray();
     // The whole of every field, without a NUL: each record text keeps its own last byte NUL.
     const QByteArray full32(32, 'N');
     QTest::newRow("unterminated fields")
         << full32 << QByteArray(128, 'S') << QByteArray(32, 'M') << QByteArray(128, 'T')
         << QByteArray(128, 'I') << QByteArray(31, 'N') << QByteArray(31, 'S') << QByteArray()
-        << QByteArray(127, 'T') << QByteArray(7, 'I');
+        << QByteArray(127, 'T') << QByteArray(7, 'I') << QByteArray();
     QTest::newRow("output name of 31 characters leaves no monitor name")
         << QByteArray(31, 'n') << QByteArray() << QByteArray(31, 'n') + '\\' << QByteArray() << id
         << QByteArray(31, 'n') << QByteArray() << QByteArray() << QByteArray()
-        << QByteArray("DELA0C4");
+        << QByteArray("DELA0C4") << key;
     QTest::newRow("monitor name filling its field")
         << QByteArray("A") << QByteArray() << QByteArray("A\\") + QByteArray(30, 'm')
         << QByteArray() << id << QByteArray("A") << QByteArray() << QByteArray(30, 'm')
-        << QByteArray() << QByteArray("DELA0C4");
+        << QByteArray() << QByteArray("DELA0C4") << key;
+    QTest::newRow("Wine's monitor without EDID")
+        << out << QByteArray() << mon << QByteArray()
+        << QByteArray("MONITOR\\Default_Monitor\\{4D36E96E-E325-11CE-BFC1-08002BE10318}\\0000")
+        << out << QByteArray() << QByteArray("Monitor0") << QByteArray() << QByteArray("Default")
+        << QByteArray("{4D36E96E-E325-11CE-BFC1-08002BE10318}\\0000");
+    QTest::newRow("DeviceID ending after the PnP ID's backslash")
+        << out << QByteArray() << mon << QByteArray() << QByteArray("MONITOR\\DELA0C4\\") << out
+        << QByteArray() << QByteArray("Monitor0") << QByteArray() << QByteArray("DELA0C4")
+        << QByteArray();
+    QTest::newRow("driver key to the end of an unterminated DeviceID")
+        << out << QByteArray() << mon << QByteArray()
+        << QByteArray("MONITOR\\DELA0C4\\") + QByteArray(112, 'k') << out << QByteArray()
+        << QByteArray("Monitor0") << QByteArray() << QByteArray("DELA0C4") << QByteArray(112, 'k');
 }
 
 void TestDisplayDevices::recordFields()
@@ -157,11 +174,13 @@ void TestDisplayDevices::recordFields()
     QTEST(QByteArray(record.monitorName), "monitorNameField");
     QTEST(QByteArray(record.monitorString), "monitorStringField");
     QTEST(QByteArray(record.pnpId), "pnpId");
+    QTEST(QByteArray(record.driverKey), "driverKey");
     QCOMPARE(record.displayName[31], '\0');
     QCOMPARE(record.displayString[31], '\0');
     QCOMPARE(record.monitorName[31], '\0');
     QCOMPARE(record.monitorString[127], '\0');
     QCOMPARE(record.pnpId[7], '\0');
+    QCOMPARE(record.driverKey[127], '\0');
 }
 
 void TestDisplayDevices::idWithGarbageAfterItsEnd()
@@ -254,21 +273,27 @@ void TestDisplayDevices::lookup_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("pnpId");
+    QTest::addColumn<QByteArray>("driverKey"); // of the monitor found: its index on the output
 
-    QTest::newRow("active monitor") << QByteArray("\\\\.\\DISPLAY4") << QByteArray("SAM04EA");
-    QTest::newRow("attached, not active") << QByteArray("\\\\.\\DISPLAY1") << QByteArray();
-    QTest::newRow("no monitor") << QByteArray("\\\\.\\DISPLAY2") << QByteArray();
-    QTest::newRow("second monitor active")
-        << QByteArray("\\\\.\\DISPLAY3") << QByteArray("ACR0001");
-    QTest::newRow("missing output") << QByteArray("\\\\.\\DISPLAY5") << QByteArray();
-    QTest::newRow("DISPLAY10") << QByteArray("\\\\.\\DISPLAY10") << QByteArray("DELA0C4");
+    QTest::newRow("active monitor") << QByteArray("\\\\.\\DISPLAY4") << QByteArray("SAM04EA")
+                                    << QByteArray(driverKey(0).c_str());
+    QTest::newRow("attached, not active")
+        << QByteArray("\\\\.\\DISPLAY1") << QByteArray() << QByteArray();
+    QTest::newRow("no monitor") << QByteArray("\\\\.\\DISPLAY2") << QByteArray() << QByteArray();
+    QTest::newRow("second monitor active") << QByteArray("\\\\.\\DISPLAY3") << QByteArray("ACR0001")
+                                           << QByteArray(driverKey(1).c_str());
+    QTest::newRow("missing output")
+        << QByteArray("\\\\.\\DISPLAY5") << QByteArray() << QByteArray();
+    QTest::newRow("DISPLAY10") << QByteArray("\\\\.\\DISPLAY10") << QByteArray("DELA0C4")
+                               << QByteArray(driverKey(0).c_str());
     QTest::newRow("prefix of DISPLAY10 and DISPLAY1x")
-        << QByteArray("\\\\.\\DISPLAY") << QByteArray();
-    QTest::newRow("longer than DISPLAY10") << QByteArray("\\\\.\\DISPLAY100") << QByteArray();
+        << QByteArray("\\\\.\\DISPLAY") << QByteArray() << QByteArray();
+    QTest::newRow("longer than DISPLAY10")
+        << QByteArray("\\\\.\\DISPLAY100") << QByteArray() << QByteArray();
     QTest::newRow("DISPLAY4 with a trailing blank")
-        << QByteArray("\\\\.\\DISPLAY4 ") << QByteArray();
-    QTest::newRow("letter case") << QByteArray("\\\\.\\display4") << QByteArray();
-    QTest::newRow("empty name") << QByteArray() << QByteArray();
+        << QByteArray("\\\\.\\DISPLAY4 ") << QByteArray() << QByteArray();
+    QTest::newRow("letter case") << QByteArray("\\\\.\\display4") << QByteArray() << QByteArray();
+    QTest::newRow("empty name") << QByteArray() << QByteArray() << QByteArray();
 }
 
 void TestDisplayDevices::lookup()
@@ -290,6 +315,9 @@ void TestDisplayDevices::lookup()
     setDeviceModel(model);
 
     QTEST(QByteArray::fromStdString(findMonitorPnpId(name.constData())), "pnpId");
+    const MonitorDeviceId found = findMonitorDevice(name.constData());
+    QTEST(QByteArray::fromStdString(found.pnpId), "pnpId");
+    QTEST(QByteArray::fromStdString(found.driverKey), "driverKey");
 }
 
 void TestDisplayDevices::lookupMissesOutputsPastTwelveRecords()

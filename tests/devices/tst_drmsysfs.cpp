@@ -141,6 +141,8 @@ void TestDrmSysfs::connectorsBecomeOutputs()
     const std::vector<QByteArray> expected = {edids[0], edids[1], edids[0]};
     for (std::size_t i = 0; i < 3; ++i) {
         const MonitorDevice &device = model.monitorDevices[i];
+        // Each connector's device its own driver key, the one its monitor's DeviceID ends in.
+        QCOMPARE(device.driver, driverKey(int(i)));
         QCOMPARE(device.description, std::string("Generic PnP Monitor"));
         QCOMPARE(device.values.size(), std::size_t(1));
         QCOMPARE(device.values[0].name, std::string("EDID"));

@@ -57,6 +57,7 @@ private slots:
     void twoMonitorsOfOneModelLaterWins();
     void collectingTwiceReplacesAndKeeps();
     void releasesEveryKeyAndTheSet();
+    void devicesKeepTheirDriverKeys();
 };
 
 void TestEdidCollection::noMonitorIsSuccess()
@@ -275,6 +276,41 @@ void TestEdidCollection::releasesEveryKeyAndTheSet()
     QCOMPARE(callCounts().destroyDeviceInfoList, 1);
     QCOMPARE(callCounts().openDevRegKey, 3);
     QCOMPARE(callCounts().regCloseKey, 3);
+}
+
+// The same walk, each record kept under its device's driver key too: two monitors of one model
+// stay apart, and by PnP ID the later one wins, as in the database. A device whose driver key
+// can't be read (the key itself longer than any driver key, for one) is found by PnP ID only.
+void TestEdidCollection::devicesKeepTheirDriverKeys()
+{
+    const QByteArray right =
+        EdidBlock().set({{8, 0x4C}, {9, 0x2D}, {10, 0xEA}, {11, 0x04}, {12, 0x02}}).bytes();
+    const QByteArray dell = edidBlock(0x10AC, 0xA0C4, "DELL U2410");
+    std::vector<MonitorDevice> devices = {monitorDevice(samsungEdid(), "Left"),
+                                          monitorDevice(right, "Right"), monitorDevice(dell)};
+    devices[0].driver = driverKey(0);
+    devices[1].driver = driverKey(1);
+    devices[2].driver = std::string(300, 'k');
+    setDeviceModel({true, devices, {}});
+
+    MonitorDevices collected;
+    QVERIFY(collectMonitorDevices(collected));
+    QCOMPARE(collected.byPnpId().size(), std::size_t(2));
+    QVERIFY(
+        sameRecord(collected.lookup({"SAM04EA", driverKey(0)}), decoded(samsungEdid(), "Left")));
+    QVERIFY(sameRecord(collected.lookup({"SAM04EA", driverKey(1)}), decoded(right, "Right")));
+    QVERIFY(sameRecord(collected.lookup({"SAM04EA", ""}), decoded(right, "Right")));
+    QVERIFY(sameRecord(collected.lookup({"SAM04EA", driverKey(9)}), decoded(right, "Right")));
+    QVERIFY(sameRecord(collected.lookup({"DELA0C4", std::string(300, 'k')}),
+                       decoded(dell, "Generic PnP Monitor")));
+    QVERIFY(&collected.lookup({"ACR0001", driverKey(2)}) == &emptyMonitorRecord);
+    QVERIFY(&collected.lookup({"", ""}) == &emptyMonitorRecord);
+
+    // The 1.0 collection over the same devices keeps what it always stored.
+    MonitorDatabase database;
+    QVERIFY(collectMonitorRecords(database));
+    QCOMPARE(database.size(), std::size_t(2));
+    QVERIFY(sameRecord(database.lookup("SAM04EA"), decoded(right, "Right")));
 }
 
 QTEST_GUILESS_MAIN(TestEdidCollection)

@@ -59,6 +59,7 @@ private slots:
     void registryValueErrors();
     void keyOutlivesItsSet();
     void description();
+    void driverKey();
     void outputsAndMonitors();
     void structureSizeIsHonoured();
     void outputEnumerationTakesTheModelAfresh();
@@ -267,10 +268,39 @@ void TestWin32Standin::description()
     QCOMPARE(type, REG_SZ);
     QVERIFY(!SetupDiGetDeviceRegistryPropertyA(set, &data, 1, nullptr, buffer, sizeof buffer,
                                                &required));
+    // No driver key in this model: SPDRP_DRIVER fails.
+    QVERIFY(!SetupDiGetDeviceRegistryPropertyA(set, &data, SPDRP_DRIVER, nullptr, buffer,
+                                               sizeof buffer, &required));
 
     QVERIFY(SetupDiEnumDeviceInfo(set, 1, &data));
     QVERIFY(!SetupDiGetDeviceRegistryPropertyA(set, &data, SPDRP_DEVICEDESC, nullptr, buffer,
                                                sizeof buffer, &required));
+    SetupDiDestroyDeviceInfoList(set);
+}
+
+void TestWin32Standin::driverKey()
+{
+    MonitorDevice device = monitorDevice(samsungEdid());
+    device.driver = testmodel::driverKey(3);
+    device.hasDescription = false;
+    setDeviceModel({true, {device}, {}});
+    const HDEVINFO set = monitorSet();
+    SP_DEVINFO_DATA data = deviceInfo();
+    QVERIFY(SetupDiEnumDeviceInfo(set, 0, &data));
+
+    BYTE buffer[64];
+    DWORD required = 0;
+    DWORD type = 0;
+    const QByteArray expected = "{4d36e96e-e325-11ce-bfc1-08002be10318}\\0003";
+    std::memset(buffer, 'x', sizeof buffer);
+    QVERIFY(!SetupDiGetDeviceRegistryPropertyA(set, &data, SPDRP_DRIVER, nullptr, buffer,
+                                               DWORD(expected.size()), &required));
+    QCOMPARE(required, DWORD(expected.size() + 1));
+    QCOMPARE(buffer[0], BYTE('x'));
+    QVERIFY(SetupDiGetDeviceRegistryPropertyA(set, &data, SPDRP_DRIVER, &type, buffer,
+                                              sizeof buffer, &required));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(buffer)), expected);
+    QCOMPARE(type, REG_SZ);
     SetupDiDestroyDeviceInfoList(set);
 }
 
