@@ -45,6 +45,7 @@ void readMonitorDevices(FuzzReader &in, DeviceModel &model)
         device.keyOpens = !in.flag();
         device.hasDescription = !in.flag();
         device.description = in.text();
+        device.driver = in.text();
         device.enumError = readValueError(in);
         device.values.resize(in.count(MaxValues));
         for (RegistryValue &value : device.values) {
@@ -63,6 +64,7 @@ void writeMonitorDevices(FuzzWriter &out, const DeviceModel &model)
         out.flag(!device.keyOpens);
         out.flag(!device.hasDescription);
         out.text(device.description);
+        out.text(device.driver);
         writeValueError(out, device.enumError);
         out.count(device.values.size());
         for (const RegistryValue &value : device.values) {

@@ -40,6 +40,7 @@ void checkRecordTexts(const DisplayDeviceRecord &record)
     TESSELLON_FUZZ_CHECK(terminated(record.monitorName));
     TESSELLON_FUZZ_CHECK(terminated(record.displayString));
     TESSELLON_FUZZ_CHECK(terminated(record.monitorString));
+    TESSELLON_FUZZ_CHECK(terminated(record.driverKey));
 }
 
 void checkMadeRecord(fuzz::FuzzReader &in)
@@ -128,6 +129,9 @@ void checkEnumeration(fuzz::FuzzReader &in)
 
     const std::string found = findMonitorPnpId(askedName.c_str());
     TESSELLON_FUZZ_CHECK(found.size() <= 7);
+    const MonitorDeviceId device = findMonitorDevice(askedName.c_str());
+    TESSELLON_FUZZ_CHECK(device.pnpId == found);
+    TESSELLON_FUZZ_CHECK(device.driverKey.size() < sizeof(DisplayDeviceRecord::driverKey));
 
     if (!distinctOutputs(model))
         return;

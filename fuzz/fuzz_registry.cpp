@@ -158,5 +158,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         expectedDescription(device, expected.windowsDescription);
         TESSELLON_FUZZ_CHECK(sameRecord(stored, expected));
     }
+
+    // The collection by device stores by PnP ID exactly what the database holds, and under a
+    // driver key only records that some device produced.
+    MonitorDevices devices;
+    TESSELLON_FUZZ_CHECK(collectMonitorDevices(devices));
+    TESSELLON_FUZZ_CHECK(devices.byPnpId().size() + 1 == database.size()); // but EarlierKey
+    for (std::size_t i = 0; i < devices.byPnpId().size(); ++i) {
+        const MonitorRecord &stored = devices.byPnpId().recordAt(i);
+        TESSELLON_FUZZ_CHECK(sameRecord(stored, database.lookup(pnpIdOf(stored))));
+    }
+    for (const standin::MonitorDevice &device : model.monitorDevices) {
+        const MonitorRecord &found = devices.lookup({"", device.driver});
+        if (&found != &emptyMonitorRecord) {
+            checkInvariants(found);
+            TESSELLON_FUZZ_CHECK(producers.count(pnpIdOf(found)) == 1);
+        }
+    }
     return 0;
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Qt Quick tests of the module's version 1.1 (the tst_*.qml beside this file), through the plug-in
-// in build/qml. QML changes the machine under it through `machine`: screens added, removed and
-// given new geometries through Qt's window-system interface, monitors plugged into, swapped
-// on and unplugged from the connectors of a DRM sysfs tree that the plug-in reads.
+// Qt Quick tests of the module's versions 1.1 and 1.2 (the tst_*.qml beside this file), through the
+// plug-in in build/qml. QML changes the machine under it through `machine`: screens added, removed
+// and given new geometries through Qt's window-system interface, monitors plugged into, swapped on
+// and unplugged from the connectors of a DRM sysfs tree that the plug-in reads.
 
 #include "drmtree.h"
 #include "testscreens.h"
@@ -58,6 +58,16 @@ public:
     {
         return m_tree.plug(connector, static_cast<std::uint16_t>(manufacturer),
                            static_cast<std::uint16_t>(product), model.toLatin1());
+    }
+
+    // The same with this serial number descriptor text ("" for none) and serial number field.
+    Q_INVOKABLE bool plugSerial(const QString &connector, int manufacturer, int product,
+                                const QString &model, const QString &serialText,
+                                double serialNumber)
+    {
+        return m_tree.plug(connector, static_cast<std::uint16_t>(manufacturer),
+                           static_cast<std::uint16_t>(product), model.toLatin1(),
+                           serialText.toLatin1(), static_cast<std::uint32_t>(serialNumber));
     }
 
     Q_INVOKABLE bool unplug(const QString &connector) { return m_tree.unplug(connector); }
