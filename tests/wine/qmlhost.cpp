@@ -119,7 +119,8 @@ QString modulePath(HMODULE module)
     return QDir::fromNativeSeparators(QString::fromWCharArray(path));
 }
 
-void describeScreens(QObject *info)
+// With `devices`, each screen's monitor device facts of 1.2 as well.
+void describeScreens(QObject *info, bool devices = false)
 {
     const QList<QScreen *> qtScreens = QGuiApplication::screens();
     QQmlListReference screens(info, "screens");
@@ -135,6 +136,12 @@ void describeScreens(QObject *info)
                   .arg(screen->property("name").toString(), rect(geometry),
                        screen->property("model").toString(),
                        screen->property("manufacturer").toString()));
+        if (devices)
+            print(QStringLiteral("  serialNumber \"%1\", pnpId \"%2\", made in week %3 of %4")
+                      .arg(screen->property("serialNumber").toString(),
+                           screen->property("pnpId").toString())
+                      .arg(screen->property("manufactureWeek").toInt())
+                      .arg(screen->property("manufactureYear").toInt()));
         if (i < qtScreens.size()) {
             check(screen->property("name").toString() == qtScreens[i]->name(),
                   QStringLiteral("screen %1 has Qt's name %2").arg(i).arg(qtScreens[i]->name()));
@@ -216,6 +223,17 @@ int main(int argc, char *argv[])
             print(propertyNames(liveScreens.at(0)->metaObject()));
     }
 
+    // Version 1.2: each monitor device's own facts.
+    std::unique_ptr<QObject> deviceHolder;
+    if (QObject *device = screenInfo(*engine, deviceHolder, "1.2")) {
+        print(QStringLiteral("version 1.2:"));
+        describeScreens(device, true);
+        QQmlListReference deviceScreens(device, "screens");
+        print(propertyNames(device->metaObject()));
+        if (deviceScreens.count() > 0)
+            print(propertyNames(deviceScreens.at(0)->metaObject()));
+    }
+
     for (const QByteArray &type : {QByteArray("ScreenInfo"), QByteArray("Screen")}) {
         QString errors;
         const bool created = create(*engine, type + " {}", &errors) != nullptr;
@@ -230,6 +248,7 @@ int main(int argc, char *argv[])
     QList<QPointer<QObject>> firstScreens;
     for (int i = 0; i < screens.count(); ++i)
         firstScreens << screens.at(i);
+    deviceHolder.reset();
     liveHolder.reset();
     holder.reset();
     engine.reset();

@@ -12,6 +12,8 @@
 #                                   Parameters" subkey, which holds the EDID value)
 #   set_monitor_pnp_id PNPID        the monitor's device ID, as Windows lists it, from PNPID
 #   reset_monitor_pnp_id            Wine's own device ID again
+#   described_properties QMLTYPES   the properties of each component of a type description,
+#                                   as tessellon-qmlhost prints them
 #
 # The caller defines fail().
 
@@ -73,4 +75,13 @@ set_monitor_pnp_id() {
 
 reset_monitor_pnp_id() {
     wine reg add "$monitor_key" /v HardwareID /t REG_MULTI_SZ /d "$wine_hardware_id" /f >/dev/null
+}
+
+described_properties() {
+    awk '
+        /^    Component \{/ { component = ""; properties = "" }
+        /^        name: "/ { split($0, f, "\""); component = f[2] }
+        /^        Property \{ name: "/ { split($0, f, "\""); properties = properties " " f[2] }
+        /^    \}/ { print component " properties:" properties }
+    ' "$1" | sort
 }
