@@ -1,16 +1,22 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by the Wine test scripts: one fresh Wine prefix, headless, with one Wine server kept
-# running for the whole run, and the registry keys of Wine's one monitor device.
+# running for the whole run, and the registry keys of Wine's monitor devices.
 #
 #   wine_session_start COMMAND...   makes the prefix in $work, starts the server and runs
 #                                   COMMAND once (a Windows program under Wine), which also has
 #                                   Wine list its display devices; then wine_monitor_keys. The
 #                                   programs the caller starts later inherit the session
-#                                   (WINEPREFIX, and TESSELLON_WINE_SESSION set).
-#   wine_monitor_keys               sets $monitor_key and $parameters_key (its "Device
-#                                   Parameters" subkey, which holds the EDID value)
-#   set_monitor_pnp_id PNPID        the monitor's device ID, as Windows lists it, from PNPID
+#                                   (WINEPREFIX, and TESSELLON_WINE_SESSION set). Wine's null
+#                                   display driver with its one monitor, or, when the caller
+#                                   sets $wine_display, its X11 driver on that X server, with
+#                                   $wine_monitors monitors. At the end of the session it calls
+#                                   the caller's wine_session_after, if there is one.
+#   wine_monitor_keys [COUNT]       sets $monitor_key and $parameters_key (its "Device
+#                                   Parameters" subkey, which holds the EDID value) of the first
+#                                   monitor device, and the arrays $monitor_keys and
+#                                   $parameters_keys of all COUNT (default 1), in Wine's order
+#   set_monitor_pnp_id PNPID [KEY]  the monitor's device ID, as Windows lists it, from PNPID
 #   reset_monitor_pnp_id            Wine's own device ID again
 #   described_properties QMLTYPES   the properties of each component of a type description,
 #                                   as tessellon-qmlhost prints them
@@ -28,8 +34,14 @@ wine_session_start() {
     # No Mono or Gecko installer on the first start: nothing here needs .NET or HTML.
     export WINEDLLOVERRIDES="mscoree,mshtml="
     export TESSELLON_WINE_SESSION=1
-    # Wine's null display driver: the outputs it lists do not depend on the caller's session.
-    unset DISPLAY WAYLAND_DISPLAY
+    # Wine's null display driver unless an X server is asked for: the outputs it lists do not
+    # depend on the caller's session.
+    unset WAYLAND_DISPLAY
+    if [ -n "${wine_display:-}" ]; then
+        export DISPLAY=$wine_display
+    else
+        unset DISPLAY
+    fi
     trap wine_session_end EXIT
 
     if ! wine wineboot -i >"$work/wineboot.log" 2>&1 || ! wineserver -w; then
@@ -44,24 +56,29 @@ wine_session_start() {
         cat "$work/first-run.err" >&2
         fail "Wine cannot run $*"
     fi
-    wine_monitor_keys
+    wine_monitor_keys "${wine_monitors:-1}"
 }
 
 wine_session_end() {
     wineserver -k 2>/dev/null || true
     rm -rf "$work"
+    if declare -F wine_session_after >/dev/null; then
+        wine_session_after
+    fi
 }
 
 wine_monitor_keys() {
-    local keys
-    # Wine's one monitor device, e.g. ...\Enum\DISPLAY\Default_Monitor\0000&0000.
+    local keys count=${1:-1}
+    # Wine's monitor devices, e.g. ...\Enum\DISPLAY\Default_Monitor\0000&0000.
     keys=$(wine reg query 'HKLM\System\CurrentControlSet\Enum\DISPLAY' /s | tr -d '\r' |
-        grep '^HKEY_LOCAL_MACHINE\\.*\\Device Parameters$' || true)
-    [ "$(printf '%s\n' "$keys" | grep -c .)" -eq 1 ] ||
-        fail "expected one monitor device key under Enum\\DISPLAY, Wine has: ${keys:-none}"
+        grep '^HKEY_LOCAL_MACHINE\\.*\\Device Parameters$' | sort || true)
+    [ "$(printf '%s\n' "$keys" | grep -c .)" -eq "$count" ] ||
+        fail "expected $count monitor device key(s) under Enum\\DISPLAY, Wine has: ${keys:-none}"
+    mapfile -t parameters_keys <<<"$keys"
+    monitor_keys=("${parameters_keys[@]%\\Device Parameters}")
     # shellcheck disable=SC2034 # for the caller
-    parameters_key=$keys
-    monitor_key=${keys%\\Device Parameters}
+    parameters_key=${parameters_keys[0]}
+    monitor_key=${monitor_keys[0]}
     wine_hardware_id=$(wine reg query "$monitor_key" /v HardwareID | tr -d '\r' |
         sed -n 's/^ *HardwareID *REG_MULTI_SZ *//p')
     [ -n "$wine_hardware_id" ] || fail "Wine's monitor device $monitor_key has no HardwareID"
@@ -70,7 +87,7 @@ wine_monitor_keys() {
 # Wine builds the device ID that EnumDisplayDevices gives for the monitor from the first entry
 # of its HardwareID value, afresh each time a process reads it.
 set_monitor_pnp_id() {
-    wine reg add "$monitor_key" /v HardwareID /t REG_MULTI_SZ /d "MONITOR\\$1" /f >/dev/null
+    wine reg add "${2:-$monitor_key}" /v HardwareID /t REG_MULTI_SZ /d "MONITOR\\$1" /f >/dev/null
 }
 
 reset_monitor_pnp_id() {
