@@ -88,9 +88,16 @@ void printScreens(QObject *info, QTextStream &out)
             << "Screen " << screen->property("index").toInt() << ": "
             << text(screen->property("name")) << '\n';
         const char *const labels[][2] = {
-            {"model", "Model"}, {"manufacturer", "Manufacturer"}, {"geometry", "Geometry"},
-            {"size", "Size"},   {"virtualSize", "Virtual size"},  {"physicalSize", "Physical size"},
-            {"depth", "Depth"}, {"refreshRate", "Refresh rate"},
+            {"model", "Model"},
+            {"manufacturer", "Manufacturer"},
+            {"serialNumber", "Serial number"},
+            {"pnpId", "PnP ID"},
+            {"geometry", "Geometry"},
+            {"size", "Size"},
+            {"virtualSize", "Virtual size"},
+            {"physicalSize", "Physical size"},
+            {"depth", "Depth"},
+            {"refreshRate", "Refresh rate"},
         };
         for (const auto &[property, label] : labels)
             out << "  " << QString::fromLatin1(label).leftJustified(14)

@@ -2,13 +2,14 @@
 import QtQuick 2.12
 import QtQuick.Window 2.12
 // Qualified: QtQuick.Window has types named ScreenInfo and Screen of its own.
-import Tessellon 1.1 as Tessellon
+import Tessellon 1.2 as Tessellon
 
 Window {
     id: window
 
-    // Read by the C++ side, which prints the same facts. Version 1.1: every binding below follows
-    // the screens as they come and go, change their modes or show another monitor.
+    // Read by the C++ side, which prints the same facts. Version 1.2: every binding below follows
+    // the screens as they come and go, change their modes or show another monitor, and each
+    // card tells its monitor from another of the same model by its serial number.
     readonly property QtObject info: Tessellon.ScreenInfo
     readonly property var screens: Tessellon.ScreenInfo.screens
     readonly property rect desktop: Tessellon.ScreenInfo.desktopRect
@@ -240,7 +241,7 @@ Window {
                 readonly property int padding: 14
                 readonly property int lineSpacing: 6
                 readonly property int factSpacing: 4
-                readonly property int facts: 7
+                readonly property int facts: 9
                 readonly property real factsTop: padding + title.height + 2 * (line.height + lineSpacing) + lineSpacing + 2
                 readonly property real cardHeight: factsTop + facts * fact.height + (facts - 1) * factSpacing + padding
 
@@ -321,6 +322,8 @@ Window {
 
                         Repeater {
                             model: [
+                                ["PnP ID", card.screen.pnpId !== "" ? card.screen.pnpId : "–"],
+                                ["Serial number", card.screen.serialNumber !== "" ? card.screen.serialNumber : "–"],
                                 ["Geometry", window.rectText(card.screen.geometry)],
                                 ["Size", window.sizeText(card.screen.size)],
                                 ["Virtual size", window.sizeText(card.screen.virtualSize)],

@@ -141,7 +141,10 @@ void tst_ScreenViewerLive::redrawsAsScreensChange()
                      testscreens::add({QStringLiteral("HDMI-A-1"), {1920, 0, 1920, 1200}}));
     QCOMPARE(cards().size(), 2);
     QVERIFY(textsBelow(cards().at(1)).contains(QStringLiteral("DELL U2410")));
-    QVERIFY(textsBelow(cards().at(1)).contains(QStringLiteral("Dell")));
+    // 1.2: the maker's registered name, and the monitor's PnP ID and serial number.
+    QVERIFY(textsBelow(cards().at(1)).contains(QStringLiteral("Dell Inc.")));
+    QVERIFY(textsBelow(cards().at(1)).contains(QStringLiteral("DELA0C4")));
+    QVERIFY(textsBelow(cards().at(1)).contains(QStringLiteral("H9XS912345")));
     QVERIFY(textsBelow(m_window->contentItem())
                 .contains(QStringLiteral("2 screens  ·  desktop 3840 × 1200 at (0, 0)  ·  "
                                          "compositor 60.000 Hz")));
@@ -159,7 +162,8 @@ void tst_ScreenViewerLive::redrawsAsScreensChange()
     QCOMPARE(cards().size(), 1);
     const QStringList texts = textsBelow(cards().at(0));
     QVERIFY2(texts.contains(QStringLiteral("Philips 24")), qPrintable(texts.join('|')));
-    QVERIFY(texts.contains(QStringLiteral("Philips")));
+    QVERIFY(texts.contains(QStringLiteral("Philips Consumer Electronics Company")));
+    QVERIFY(texts.contains(QStringLiteral("PHL0001")));
     QVERIFY(!textsBelow(m_window->contentItem()).contains(QStringLiteral("DELL U2410")));
     QCOMPARE(shapes().size(), 1);
     QCOMPARE(shapes().at(0)->property("g").toRect(), QRect(0, 0, 2560, 1440));
