@@ -2,9 +2,11 @@
 // Constructing the ScreenInfo of four screens, which Qt's window-system interface adds to the
 // application, each identified through the device model: the display devices enumerated
 // afresh for every screen, and its monitor looked up in the process-wide database. And what
-// a change of the screens costs the 1.1 LiveScreenInfo, which identifies every screen again.
+// a change of the screens costs the 1.1 LiveScreenInfo, which identifies every screen again,
+// and the 1.2 DeviceScreenInfo, which also reads the registry again at every change.
 #include "allocationcounter.h"
 #include "benchmarkrunner.h"
+#include "devicescreeninfo.h"
 #include "livescreeninfo.h"
 #include "screeninfo.h"
 #include "testdevicemodel.h"
@@ -23,8 +25,9 @@ namespace {
 
 constexpr int Screens = 4;
 
-// Four screens, \\.\DISPLAY1 to 4, each with a Samsung monitor of its own in the device
-// model; a fifth output, \\.\DISPLAY5, with a monitor that the registry doesn't hold.
+// Four screens, \\.\DISPLAY1 to 4, each with a Samsung monitor device of its own in the device
+// model, found by its driver key; a fifth output, \\.\DISPLAY5, with a monitor that the
+// registry doesn't hold.
 QList<TestScreenSetup> fourScreens()
 {
     DeviceModel model;
@@ -35,7 +38,10 @@ QList<TestScreenSetup> fourScreens()
         char pnpId[8];
         std::snprintf(pnpId, sizeof pnpId, "SAM%04X", product);
         model.monitorDevices.push_back(monitorDevice(edidBlock(0x4C2D, product, "SyncMaster")));
-        model.outputs.push_back(output(name, {monitor(name, pnpId)}));
+        model.monitorDevices.back().driver = driverKey(i);
+        DisplayMonitor shown = monitor(name, pnpId);
+        shown.deviceId = monitorDeviceId(pnpId, i);
+        model.outputs.push_back(output(name, {shown}));
         setups.append(
             testscreens::setup(QString::fromStdString(name), QRect(1920 * i, 0, 1920, 1080)));
     }
@@ -75,8 +81,8 @@ void measureScreenInfo(benchmark::State &state)
 
 // A fifth screen added and removed again: two changes, after each of which all screens are
 // identified again. Its monitor is known (`knownMonitor`), or missing from the registry, which
-// costs a collection of the records at each change.
-void measureScreenChange(benchmark::State &state, bool knownMonitor)
+// costs 1.1 a collection of the records at each change; 1.2 collects at each change anyway.
+template <class Info> void measureScreenChange(benchmark::State &state, bool knownMonitor)
 {
     testscreens::replaceAll(fourScreens());
     const TestScreenSetup fifth =
@@ -85,7 +91,7 @@ void measureScreenChange(benchmark::State &state, bool knownMonitor)
 
     bool identified = false;
     {
-        LiveScreenInfo info;
+        Info info;
         const int collectionsBefore = callCounts().getClassDevs;
         const std::uint64_t before = allocationCount();
         for (auto _ : state) {
@@ -97,6 +103,7 @@ void measureScreenChange(benchmark::State &state, bool knownMonitor)
         state.counters["collections"] =
             benchmark::Counter(double(callCounts().getClassDevs - collectionsBefore),
                                benchmark::Counter::kAvgIterations);
+        // DeviceScreenInfo's screens are LiveScreens too.
         QQmlListProperty<LiveScreen> screens = info.screens();
         identified = screens.count(&screens) == Screens &&
                      screens.at(&screens, Screens - 1)->model() == QLatin1String("SyncMaster");
@@ -107,14 +114,30 @@ void measureScreenChange(benchmark::State &state, bool knownMonitor)
         state.SkipWithError("the screens' monitors were not identified");
 }
 
+void measureLiveScreenChange(benchmark::State &state, bool knownMonitor)
+{
+    measureScreenChange<LiveScreenInfo>(state, knownMonitor);
+}
+
+void measureDeviceScreenChange(benchmark::State &state, bool knownMonitor)
+{
+    measureScreenChange<DeviceScreenInfo>(state, knownMonitor);
+}
+
 } // namespace
 
 BENCHMARK(measureScreenInfo)->Name("ScreenInfo/4 screens")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(measureScreenChange, known, true)
+BENCHMARK_CAPTURE(measureLiveScreenChange, known, true)
     ->Name("LiveScreenInfo/4 screens, a fifth added and removed")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(measureScreenChange, unknown, false)
+BENCHMARK_CAPTURE(measureLiveScreenChange, unknown, false)
     ->Name("LiveScreenInfo/4 screens, a fifth of an unknown monitor added and removed")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(measureDeviceScreenChange, known, true)
+    ->Name("DeviceScreenInfo/4 screens, a fifth added and removed")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(measureDeviceScreenChange, unknown, false)
+    ->Name("DeviceScreenInfo/4 screens, a fifth of an unknown monitor added and removed")
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
