@@ -226,7 +226,7 @@ int main(int argc, char *argv[])
 
     if (windowless) {
         QQmlComponent component(&engine);
-        component.setData("import Tessellon 1.1\nimport QtQml 2.0\nQtObject { property QtObject "
+        component.setData("import Tessellon 1.2\nimport QtQml 2.0\nQtObject { property QtObject "
                           "info: ScreenInfo }",
                           QUrl());
         QScopedPointer<QObject> root(component.create());
