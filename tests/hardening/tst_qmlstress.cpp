@@ -2,7 +2,7 @@
 // The QML module under stress, meant for the sanitizer build (ASan, LSan) and valgrind: many
 // engines created and destroyed, screens added and removed around them, the screen list
 // cleared and refilled from QML, Screens of one engine put into another's list and outliving
-// or not their owner; for 1.1, screens and monitors coming and going while bindings over
+// or not their owner; for 1.1 and 1.2, screens and monitors coming and going while bindings over
 // every property are live. No Screen may be deleted twice or read after it is gone, none may
 // be left behind, and none may be collected by QML's garbage collector.
 
@@ -65,11 +65,11 @@ QtObject {
 }
 )";
 
-// Version 1.1: bindings over everything the module offers, and Screens held in QML after
-// their screens have left.
+// Versions 1.1 and 1.2 (@VERSION@): bindings over everything the module offers, and Screens
+// held in QML after their screens have left. 1.1's Screens read the 1.2 facts as undefined.
 const QByteArray liveProbeSource = R"(
 import QtQml 2.2
-import Tessellon 1.1
+import Tessellon @VERSION@
 QtObject {
     property var held: []
     property int count: ScreenInfo.screens.length
@@ -90,7 +90,8 @@ QtObject {
         for (var i = 0; i < ScreenInfo.screens.length; ++i) {
             var s = ScreenInfo.screens[i];
             text += [s.index, s.manufacturer, s.depth, s.geometry, s.size, s.virtualSize,
-                     s.physicalSize, s.refreshRate, s.orientation].join(",") + ";";
+                     s.physicalSize, s.refreshRate, s.orientation, s.serialNumber, s.pnpId,
+                     s.manufactureYear, s.manufactureWeek].join(",") + ";";
         }
         return text + ScreenInfo.desktopRect + ScreenInfo.refreshRate;
     }
@@ -180,6 +181,7 @@ private slots:
     void screensAddedAndRemoved();
     void listClearedAndRefilled();
     void foreignScreens();
+    void liveScreensComeAndGo_data();
     void liveScreensComeAndGo();
 };
 
@@ -294,10 +296,18 @@ void TestQmlStress::foreignScreens()
     }
 }
 
-// Screens and monitors come and go under live 1.1 bindings; Screens that QML holds after
+// Screens and monitors come and go under live 1.1 and 1.2 bindings; Screens that QML holds after
 // their screens left stay readable until their engine goes, and then all of them go.
+void TestQmlStress::liveScreensComeAndGo_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    QTest::newRow("1.1") << QByteArray("1.1");
+    QTest::newRow("1.2") << QByteArray("1.2");
+}
+
 void TestQmlStress::liveScreensComeAndGo()
 {
+    QFETCH(QByteArray, version);
 #ifdef Q_OS_WIN
     const bool monitorsFromTree = false;
 #else
@@ -311,7 +321,7 @@ void TestQmlStress::liveScreensComeAndGo()
     QHash<QString, QString> plugged; // connector -> model of the monitor on it
     QList<QPointer<QObject>> everyScreen;
     for (int round = 0; round < 6; ++round) {
-        Probe probe(liveProbeSource);
+        Probe probe(QByteArray(liveProbeSource).replace("@VERSION@", version));
         QVERIFY(probe.isValid());
         QHash<QString, QScreen *> shown;
         for (int step = 0; step < 24; ++step) {
