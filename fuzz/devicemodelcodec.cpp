@@ -11,7 +11,7 @@ namespace {
 using namespace standin;
 
 // Enough devices, values and monitors to pass every limit of the code under test (the value
-// search, the 12 records of the lookup) without making a run slow.
+// search, the capacities of an enumeration) without making a run slow.
 constexpr std::size_t MaxMonitorDevices = 15;
 constexpr std::size_t MaxValues = 7;
 constexpr std::size_t MaxOutputs = 15;

@@ -260,6 +260,23 @@ void SelfCheckTest::lookUps_data()
                                         "Plug N Play #SAM05EA: No (OK)",
                                     });
 
+    // Every output is looked at, however many come before the screen's.
+    DeviceModel lastOfForty = singleMonitorModel();
+    for (int i = 39; i >= 1; --i) {
+        const std::string name = R"(\\.\DISPLAY)" + std::to_string(i + 1);
+        lastOfForty.outputs.insert(
+            lastOfForty.outputs.begin(),
+            displayOutput(name.c_str(), DISPLAY_DEVICE_ATTACHED_TO_DESKTOP,
+                          {displayMonitor(name.c_str(), "SAM05EA", ActiveAttached)}));
+    }
+    QTest::newRow("DISPLAY1 the last of 40 outputs")
+        << lastOfForty << true
+        << reportLines({
+               R"(\\.\DISPLAY1: SAM04EA (Plug N Play -- Yes (OK)))",
+               "Plug N Play #SAM04EA: Yes (OK)",
+               "Plug N Play #SAM05EA: No (OK)",
+           });
+
     DeviceModel noMonitor = singleMonitorModel();
     noMonitor.outputs[0].monitors.clear();
     QTest::newRow("DISPLAY1 without monitor") << noMonitor << true
@@ -331,6 +348,11 @@ void SelfCheckTest::lookUps()
     const QByteArray loading =
         QByteArray(">> Data identification loading: ") + (loaded ? "OK" : "FAIL") + "\n\n";
     QVERIFY2(output.contains(loading), output.constData());
+    // A display device report for every output and monitor, however many.
+    int records = 0;
+    for (const DisplayOutput &listed : model.outputs)
+        records += std::max(1, int(listed.monitors.size()));
+    QCOMPARE(output.count("\nStates\n"), records);
     QVERIFY2(output.endsWith("\n>> Simple testing\n" + checks), output.constData());
 }
 
