@@ -161,10 +161,15 @@ DescriptorText descriptorText(const std::uint8_t *descriptor)
 {
     const std::uint8_t *payload = descriptor + DescriptorPayloadOffset;
     std::size_t n = 0;
-    bool blank = true;
-    for (; n < DescriptorPayloadSize && payload[n] != TextTerminator && payload[n] != 0; ++n)
-        blank = blank && payload[n] == ' ';
-    return {payload, n, n == DescriptorPayloadSize, blank};
+    while (n < DescriptorPayloadSize && payload[n] != TextTerminator && payload[n] != 0)
+        ++n;
+    // Only a text that starts with a space can be blank.
+    std::size_t spaces = 0;
+    if (n > 0 && payload[0] == ' ') {
+        while (spaces < n && payload[spaces] == ' ')
+            ++spaces;
+    }
+    return {payload, n, n == DescriptorPayloadSize, spaces == n};
 }
 
 // Room for the texts of all four descriptors, the spaces between them and the NUL: a name is
@@ -172,22 +177,32 @@ DescriptorText descriptorText(const std::uint8_t *descriptor)
 static_assert(sizeof MonitorRecord::modelName >=
               std::size(DescriptorOffsets) * (DescriptorPayloadSize + 1));
 
+// The name as the descriptor walk joins it.
+struct JoinedName
+{
+    std::size_t length = 0;
+    bool continues = false; // the last text filled its descriptor: the next one goes on from it
+};
+
 // Monitors spread a long name over several name descriptors ("FLATRON L1510" + "S"), or
 // repeat it: each text adds to the name, straight on after a text that filled its
 // descriptor, otherwise after one space; a repeat of the name so far adds nothing.
-void appendName(const DescriptorText &text, bool &continues,
+void appendName(const DescriptorText &text, JoinedName &joined,
                 char (&name)[sizeof MonitorRecord::modelName])
 {
     if (text.blank)
         return;
-    std::size_t length = std::strlen(name);
+    std::size_t length = joined.length;
     const std::uint8_t *bytes = text.bytes;
     std::size_t count = text.length;
     if (length == count && std::memcmp(name, bytes, count) == 0)
         return;
-    if (length > 0 && !continues) {
+    if (length > 0 && !joined.continues) {
+        // The field is zero past the name: spaces dropped at the join are zeroed again.
+        const std::size_t end = length;
         while (length > 0 && name[length - 1] == ' ')
             --length;
+        std::memset(name + length, 0, end - length);
         while (*bytes == ' ') {
             ++bytes;
             --count;
@@ -195,8 +210,8 @@ void appendName(const DescriptorText &text, bool &continues,
         name[length++] = ' ';
     }
     std::memcpy(name + length, bytes, count);
-    std::memset(name + length + count, 0, sizeof name - length - count);
-    continues = text.continues;
+    joined.length = length + count;
+    joined.continues = text.continues;
 }
 
 // A later serial number text replaces an earlier one whole, so a shorter one doesn't keep the
@@ -234,14 +249,14 @@ void decodeRangeLimits(const std::uint8_t *descriptor, MonitorRecord &record)
 
 void decodeDescriptors(const std::uint8_t *block, MonitorRecord &record)
 {
-    bool nameContinues = false;
+    JoinedName name;
     for (const std::size_t offset : DescriptorOffsets) {
         const std::uint8_t *descriptor = block + offset;
         if (descriptor[0] != 0 || descriptor[1] != 0)
             continue; // a detailed timing descriptor
         switch (descriptor[DescriptorTagOffset]) {
         case ProductNameTag:
-            appendName(descriptorText(descriptor), nameContinues, record.modelName);
+            appendName(descriptorText(descriptor), name, record.modelName);
             break;
         case SerialNumberTag:
             decodeSerialText(descriptorText(descriptor), record.serialText);

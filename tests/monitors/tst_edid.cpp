@@ -219,6 +219,11 @@ void TestEdid::texts_data()
         << QByteArray();
     QTest::newRow("unspecified text ignored")
         << EdidBlock().descriptor(0, 0xFE, "Panel\n").bytes() << QByteArray() << QByteArray();
+    QTest::newRow("bytes next to the line feed's and the NUL's values are text")
+        << EdidBlock()
+               .descriptor(0, 0xFC, QByteArray("\x80\x8A\x0B\x09\x01\x7F\xFF\x81\n", 9))
+               .bytes()
+        << QByteArray("\x80\x8A\x0B\x09\x01\x7F\xFF\x81") << QByteArray();
     QTest::newRow("cut at a NUL")
         << EdidBlock().descriptor(0, 0xFC, QByteArray("VX2\0ZZ\n", 7)).bytes() << QByteArray("VX2")
         << QByteArray();
