@@ -109,9 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     database.store(EarlierKey, earlier);
 
     const bool collected = collectMonitorRecords(database);
-    TESSELLON_FUZZ_CHECK(collected == model.deviceSetAvailable);
+    TESSELLON_FUZZ_CHECK(collected ==
+                         (model.deviceSetAvailable && model.deviceListEnd == ERROR_NO_MORE_ITEMS));
     TESSELLON_FUZZ_CHECK(sameRecord(database.lookup(EarlierKey), earlier));
-    if (!collected) {
+    // A list that breaks after its last device keeps every record read.
+    if (!model.deviceSetAvailable) {
         TESSELLON_FUZZ_CHECK(database.size() == 1);
         return 0;
     }
@@ -162,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The collection by device stores by PnP ID exactly what the database holds, and under a
     // driver key only records that some device produced.
     MonitorDevices devices;
-    TESSELLON_FUZZ_CHECK(collectMonitorDevices(devices));
+    TESSELLON_FUZZ_CHECK(collectMonitorDevices(devices) == collected);
     TESSELLON_FUZZ_CHECK(devices.byPnpId().size() + 1 == database.size()); // but EarlierKey
     for (std::size_t i = 0; i < devices.byPnpId().size(); ++i) {
         const MonitorRecord &stored = devices.byPnpId().recordAt(i);

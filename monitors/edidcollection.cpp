@@ -85,8 +85,8 @@ bool decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCapa
 }
 
 // Walks the present monitor devices and hands each one whose "EDID" value decodes to
-// `store(record, set, device)`, the record with the device's description. False only when the
-// set of monitor devices can't be obtained.
+// `store(record, set, device)`, the record with the device's description. False when the set of
+// monitor devices can't be obtained or its list ends with an error.
 template <class Store> bool walkMonitorDevices(Store &&store)
 {
     const HDEVINFO set = SetupDiGetClassDevsExA(&GUID_DEVCLASS_MONITOR, nullptr, nullptr,
@@ -125,7 +125,9 @@ template <class Store> bool walkMonitorDevices(Store &&store)
         if (decoded)
             store(record, set, device);
     }
-    return true;
+    // The walk ends past the last device; any other error leaves devices unread, and the
+    // records read so far stay. Nothing runs between the failed call and this read.
+    return GetLastError() == ERROR_NO_MORE_ITEMS;
 }
 
 std::string pnpIdOf(const MonitorRecord &record)
