@@ -3,8 +3,9 @@
 // exchange, libxcb included: the set-up handshake, RandR's version, the EDID atom, the screens'
 // resources, each output's info and EDID property. The input is an Xauthority file (a
 // length-prefixed byte string), then everything the server sends, which lies in the socket
-// before the client starts; the server then closes its side for sending, so that every run
-// ends at once rather than at the deadline.
+// before the client starts (xcb keeps replies that come early). Once the client has sent
+// nothing for a while, it waits for an answer that the input doesn't hold: the server then
+// closes its side for sending, so that the run ends at once rather than at the deadline.
 
 #include "fuzzcheck.h"
 #include "fuzzstream.h"
@@ -16,7 +17,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -41,10 +44,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ::setsockopt(server, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
     TESSELLON_FUZZ_CHECK(stream.empty() || ::send(server, stream.data(), stream.size(),
                                                   MSG_NOSIGNAL) == ssize_t(stream.size()));
-    ::shutdown(server, SHUT_WR);
+    std::thread listener([server] {
+        std::uint8_t request[4096];
+        bool open = true;
+        for (;;) {
+            pollfd ready = {server, POLLIN, 0};
+            if (::poll(&ready, 1, open ? 10 : 1000) == 0) {
+                if (!open)
+                    return;
+                ::shutdown(server, SHUT_WR);
+                open = false;
+            } else if (::recv(server, request, sizeof request, 0) <= 0) {
+                return; // the client is done
+            }
+        }
+    });
 
     const auto outputs =
         readRandrOutputs(client, std::chrono::steady_clock::now() + XServerTimeLimit);
+    listener.join();
     ::close(server);
     if (outputs) {
         TESSELLON_FUZZ_CHECK(outputs->size() <= RandrOutputLimit);

@@ -427,15 +427,11 @@ Seeds xserverSeeds()
     std::vector<Bytes> noAtom = fakex::replies({});
     noAtom.resize(4);
     fakex::put<std::uint32_t>(noAtom[3], 8, 0); // no EDID atom, as XWayland
-    std::vector<Bytes> twoScreens = fakex::replies({{"HDMI-1", edid}});
-    twoScreens.insert(twoScreens.begin() + 5, fakex::screenResourcesReply(6, 0x50, 0));
-    for (std::size_t i = 6; i < twoScreens.size(); ++i)
-        fakex::put<std::uint16_t>(twoScreens[i], 2, std::uint16_t(i + 1));
     const Bytes refusal = {0, 4, 11, 0, 0, 0, 1, 0, 'N', 'o', '!', '!'};
     return {{"one-output", xserverInput(fakex::setUp(), fakex::replies({{"HDMI-1", edid}}))},
             {"two-outputs",
              xserverInput(fakex::setUp(), fakex::replies({{"DP-1", edid}, {"HDMI-1", {}}}))},
-            {"two-screens", xserverInput(fakex::setUp(2), twoScreens)},
+            {"two-screens", xserverInput(fakex::setUp(2), fakex::replies({{"HDMI-1", edid}}, 1))},
             {"no-randr", xserverInput(fakex::setUp(), noRandr)},
             {"no-edid-atom", xserverInput(fakex::setUp(), noAtom)},
             {"refused", xserverInput(refusal, {})}};

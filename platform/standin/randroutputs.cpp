@@ -82,8 +82,9 @@ outputsOf(const Reply<xcb_randr_get_screen_resources_current_reply_t> &resources
         return std::nullopt;
     OutputsOfScreen screen{resources->config_timestamp,
                            std::vector<xcb_randr_output_t>(resources->num_outputs)};
-    std::memcpy(screen.outputs.data(), resources.bytes() + sizeof(Resources) + crtcBytes,
-                outputBytes);
+    if (outputBytes > 0)
+        std::memcpy(screen.outputs.data(), resources.bytes() + sizeof(Resources) + crtcBytes,
+                    outputBytes);
     return screen;
 }
 

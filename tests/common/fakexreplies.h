@@ -174,14 +174,17 @@ struct Output
 };
 
 // The replies, in order, to the requests that the stand-in makes of a server with one screen
-// and these outputs: the RandR extension, the input focus, the RandR version and the EDID
-// atom, the screen's resources, then each output's info and EDID property.
-inline std::vector<Bytes> replies(const std::vector<Output> &outputs)
+// of these outputs and `emptyScreens` more without any: the RandR extension, the input focus,
+// the RandR version and the EDID atom, the screens' resources, then each output's info and
+// EDID property. setUp(1 + emptyScreens) is its set-up.
+inline std::vector<Bytes> replies(const std::vector<Output> &outputs, unsigned emptyScreens = 0)
 {
     std::vector<Bytes> all = {queryExtensionReply(1), inputFocusReply(2), queryVersionReply(3),
                               internAtomReply(4),
                               screenResourcesReply(5, FirstOutput, outputs.size())};
     std::uint16_t sequence = 6;
+    for (unsigned i = 0; i < emptyScreens; ++i)
+        all.push_back(screenResourcesReply(sequence++, 0, 0));
     for (const Output &output : outputs) {
         all.push_back(outputInfoReply(sequence++, output.name));
         all.push_back(outputPropertyReply(sequence++, output.edid));

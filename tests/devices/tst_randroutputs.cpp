@@ -133,6 +133,9 @@ void TestRandrOutputs::identificationGoesOn_data()
     };
 
     row("answers: the output's name", conversation(), XName);
+    row("answers, a second screen without outputs",
+        {fakex::setUp(2), fakex::replies({{XName.toStdString(), bytesOf(samsungEdid())}}, 1)},
+        XName);
 
     silent(Behaviour::Absent, "nothing listens");
     silent(Behaviour::NeverAccepts, "listens, never answers");
