@@ -69,11 +69,13 @@ Prepared prepare(const XcbLibrary &xcb, Connection &connection, xcb_atom_t &edid
     return version13 && edidAtom != XCB_ATOM_NONE ? Prepared::Ready : Prepared::NoEdids;
 }
 
-// The outputs that the reply lists, when the CRTCs, outputs, modes and names it counts fit it.
+// The outputs that the reply lists, when there is one and the CRTCs, outputs, modes and names it counts fit it.
 std::optional<OutputsOfScreen>
 outputsOf(const Reply<xcb_randr_get_screen_resources_current_reply_t> &resources)
 {
     using Resources = xcb_randr_get_screen_resources_current_reply_t;
+    if (!resources)
+        return std::nullopt;
     const std::uint64_t crtcBytes = 4 * std::uint64_t(resources->num_crtcs);
     const std::uint64_t outputBytes = 4 * std::uint64_t(resources->num_outputs);
     const std::uint64_t rest =

@@ -184,6 +184,11 @@ void TestRandrOutputs::identificationGoesOn_data()
         withField<std::uint32_t>(PropertyReply, offsetof(Property, num_items), 0xFFFFFFFFu));
     row("property of format 7",
         withField<std::uint8_t>(PropertyReply, offsetof(Property, format), 7));
+    FakeXScript refused = conversation();
+    refused.replies[ResourcesReply] = fakex::reply(5, Bytes(32, 0));
+    refused.replies[ResourcesReply][0] = 0; // an error: BadWindow, say
+    refused.replies[ResourcesReply][1] = 3;
+    row("an error for the resources", refused);
     FakeXScript shortInfo = conversation();
     shortInfo.replies[InfoReply] = fakex::reply(6, Bytes(32, 0));
     row("output info shorter than its fixed part", shortInfo);
