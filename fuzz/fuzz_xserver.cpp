@@ -4,8 +4,9 @@
 // resources, each output's info and EDID property. The input is an Xauthority file (a
 // length-prefixed byte string), then everything the server sends, which lies in the socket
 // before the client starts (xcb keeps replies that come early). Once the client has sent
-// nothing for a while, it waits for an answer that the input doesn't hold: the server then
-// closes its side for sending, so that the run ends at once rather than at the deadline.
+// nothing for a while, it waits for an answer that the input doesn't hold (a millisecond is plenty,
+// even under the sanitizers): the server then closes its side for sending, so that the run ends at
+// once rather than at the deadline.
 
 #include "fuzzcheck.h"
 #include "fuzzstream.h"
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         bool open = true;
         for (;;) {
             pollfd ready = {server, POLLIN, 0};
-            if (::poll(&ready, 1, open ? 10 : 1000) == 0) {
+            if (::poll(&ready, 1, open ? 1 : 1000) == 0) {
                 if (!open)
                     return;
                 ::shutdown(server, SHUT_WR);
