@@ -16,8 +16,10 @@ Window {
         model: Tessellon.ScreenInfo.screens
         // In a delegate `model` is the view's own: the Screen is modelData.
         delegate: Text {
-            text: modelData.name + ": " + (modelData.manufacturer || "unknown maker") + " "
-                  + modelData.model + ", " + modelData.size.width + " x " + modelData.size.height
+            text: modelData.name + ": "
+                  + ([modelData.manufacturer, modelData.model].filter(Boolean).join(" ")
+                     || "unknown monitor")
+                  + ", " + modelData.size.width + " x " + modelData.size.height
             font.pixelSize: 16
         }
     }
