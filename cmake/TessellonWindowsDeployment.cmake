@@ -87,7 +87,6 @@ if(CMAKE_SCRIPT_MODE_FILE)
         endif()
         list(GET found 0 module_dir)
         list(GET found 1 relative)
-        get_filename_component(parent ${DESTINATION}/qml/${relative} DIRECTORY)
         # The module's own files only: a module folder may hold other modules' folders.
         file(GLOB module_files LIST_DIRECTORIES false ${module_dir}/*)
         file(COPY ${module_files} DESTINATION ${DESTINATION}/qml/${relative})
@@ -103,7 +102,6 @@ if(CMAKE_SCRIPT_MODE_FILE)
     # Every DLL that these import, and those import in turn, found by name in Qt's and the run
     # time's folders; Windows' own are in neither. Windows looks for a DLL beside the
     # executable first: they go there. Names are compared without case, as Windows does.
-    set(available)
     foreach(dir ${QT_PREFIX}/bin ${DLL_DIRS})
         file(GLOB dir_dlls ${dir}/*.dll)
         foreach(dll ${dir_dlls})
