@@ -47,10 +47,10 @@ std::ostream &operator<<(std::ostream &stream, const MonitorRecord &record)
     stream << "  Screen size.............. " << record.widthMm << " x " << record.heightMm
            << " mm (" << diagonalInches(record.widthMm, record.heightMm) << " in)" << std::endl;
     if (record.maxPixelClock != 0) {
-        stream << "  Horizontal scan range.... " << static_cast<int>(record.minHorizontalRate)
-               << '-' << static_cast<int>(record.maxHorizontalRate) << " kHz" << std::endl;
-        stream << "  Vertical scan range...... " << static_cast<int>(record.minVerticalRate) << '-'
-               << static_cast<int>(record.maxVerticalRate) << " Hz" << std::endl;
+        stream << "  Horizontal scan range.... " << record.minHorizontalRate << '-'
+               << record.maxHorizontalRate << " kHz" << std::endl;
+        stream << "  Vertical scan range...... " << record.minVerticalRate << '-'
+               << record.maxVerticalRate << " Hz" << std::endl;
         stream << "  Video bandwidth.......... " << record.maxPixelClock << " MHz" << std::endl;
     } else {
         stream << "  Range limits............. Not available" << std::endl;

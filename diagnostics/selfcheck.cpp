@@ -7,14 +7,11 @@
 #include "monitordatabase.h"
 #include "monitorreport.h"
 
-#include <cstddef>
 #include <string>
 
 namespace tessellon {
 
 namespace {
-
-constexpr std::size_t DisplayDeviceCapacity = 12;
 
 const char *verdict(bool found, bool expected)
 {
@@ -25,12 +22,10 @@ const char *verdict(bool found, bool expected)
 
 } // namespace
 
-std::size_t runSelfCheck(std::ostream &stream)
+void runSelfCheck(std::ostream &stream)
 {
-    DisplayDeviceRecord devices[DisplayDeviceCapacity] = {};
-    const std::size_t deviceCount = enumerateDisplayDevices(devices, DisplayDeviceCapacity);
-    for (std::size_t i = 0; i < deviceCount; ++i)
-        stream << devices[i] << std::endl;
+    for (const DisplayDeviceRecord &device : enumerateDisplayDevices())
+        stream << device << std::endl;
 
     MonitorDatabase database;
     const bool loaded = collectMonitorRecords(database);
@@ -49,7 +44,6 @@ std::size_t runSelfCheck(std::ostream &stream)
            << std::endl;
     stream << "Plug N Play #SAM05EA: " << verdict(database.lookup("SAM05EA").valid, false)
            << std::endl;
-    return deviceCount;
 }
 
 } // namespace tessellon

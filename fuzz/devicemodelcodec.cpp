@@ -11,7 +11,7 @@ namespace {
 using namespace standin;
 
 // Enough devices, values and monitors to pass every limit of the code under test (the value
-// search, the 12 records of the lookup) without making a run slow.
+// search, the capacities of an enumeration) without making a run slow.
 constexpr std::size_t MaxMonitorDevices = 15;
 constexpr std::size_t MaxValues = 7;
 constexpr std::size_t MaxOutputs = 15;
@@ -40,6 +40,7 @@ void writeValueError(FuzzWriter &out, LONG error)
 void readMonitorDevices(FuzzReader &in, DeviceModel &model)
 {
     model.deviceSetAvailable = !in.flag(); // a zero byte: the common case, a working set
+    model.deviceListEnd = in.flag() ? ERROR_NOT_ENOUGH_MEMORY : ERROR_NO_MORE_ITEMS;
     model.monitorDevices.resize(in.count(MaxMonitorDevices));
     for (MonitorDevice &device : model.monitorDevices) {
         device.keyOpens = !in.flag();
@@ -58,6 +59,7 @@ void readMonitorDevices(FuzzReader &in, DeviceModel &model)
 void writeMonitorDevices(FuzzWriter &out, const DeviceModel &model)
 {
     out.flag(!model.deviceSetAvailable);
+    out.flag(model.deviceListEnd != ERROR_NO_MORE_ITEMS);
     out.count(model.monitorDevices.size());
     for (const MonitorDevice &device : model.monitorDevices) {
         out.flag(!device.keyOpens);

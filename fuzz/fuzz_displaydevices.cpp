@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
 // makeDisplayDeviceRecord over raw DISPLAY_DEVICEA contents (text fields that may fill their
 // whole width without a NUL), and enumerateDisplayDevices and findMonitorPnpId over outputs
-// and monitors built from the input, at capacities 0 to 14. Nothing may be read past a source
-// field or written past the caller's array, and every record text must end within its field.
+// and monitors built from the input, at capacities 0 to 14 and without one. Nothing may be
+// read past a source field or written past the caller's array, and every record text must end
+// within its field.
 
 #include "devicemodelcodec.h"
 #include "displaydevices.h"
 #include "fuzzcheck.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace tessellon;
 using tessellon::fuzz::terminated;
@@ -19,8 +22,6 @@ using tessellon::fuzz::terminated;
 namespace {
 
 constexpr std::size_t MaxCapacity = 14;
-// The records that findMonitorPnpId looks through.
-constexpr std::size_t LookupRecords = 12;
 
 template <std::size_t N> std::string textOf(const char (&field)[N])
 {
@@ -129,9 +130,15 @@ void checkEnumeration(fuzz::FuzzReader &in)
     const std::string found = findMonitorPnpId(askedName.c_str());
     TESSELLON_FUZZ_CHECK(found.size() <= 7);
 
+    // Without a capacity: every record, the same ones.
+    const std::vector<DisplayDeviceRecord> all = enumerateDisplayDevices();
+    TESSELLON_FUZZ_CHECK(written == std::min(capacity, all.size()));
+    TESSELLON_FUZZ_CHECK(written == 0 ||
+                         std::memcmp(all.data(), records.get(), written * sizeof records[0]) == 0);
+
     if (!distinctOutputs(model))
         return;
-    TESSELLON_FUZZ_CHECK(written == std::min(capacity, recordsOf(model)));
+    TESSELLON_FUZZ_CHECK(all.size() == recordsOf(model));
     std::size_t position = 0;
     for (const standin::DisplayOutput &output : model.outputs) {
         for (std::size_t m = 0; m < std::max<std::size_t>(1, output.monitors.size()); ++m) {
@@ -139,9 +146,7 @@ void checkEnumeration(fuzz::FuzzReader &in)
                 TESSELLON_FUZZ_CHECK(textOf(records[position].displayName) == output.deviceName);
             ++position;
         }
-        if (recordsOf(model) <= LookupRecords)
-            TESSELLON_FUZZ_CHECK(findMonitorPnpId(output.deviceName.c_str()) ==
-                                 expectedPnpId(output));
+        TESSELLON_FUZZ_CHECK(findMonitorPnpId(output.deviceName.c_str()) == expectedPnpId(output));
     }
 }
 

@@ -7,6 +7,8 @@
 #include "fuzzcheck.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 using tessellon::fuzz::terminated;
 
@@ -36,6 +38,24 @@ bool isUpperHex(const char *digits, std::size_t n)
     return true;
 }
 
+// The texts of the base block's display descriptors with `tag`, read byte by byte, each up to
+// its line feed or NUL; texts of spaces only left out.
+std::vector<std::string> descriptorTexts(const std::uint8_t *block, std::uint8_t tag)
+{
+    std::vector<std::string> texts;
+    for (const std::size_t offset : {54, 72, 90, 108}) {
+        const std::uint8_t *descriptor = block + offset;
+        if (descriptor[0] != 0 || descriptor[1] != 0 || descriptor[3] != tag)
+            continue;
+        std::string text;
+        for (std::size_t i = 5; i < 18 && descriptor[i] != '\n' && descriptor[i] != 0; ++i)
+            text += static_cast<char>(descriptor[i]);
+        if (text.find_first_not_of(' ') != std::string::npos)
+            texts.push_back(text);
+    }
+    return texts;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -62,6 +82,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TESSELLON_FUZZ_CHECK(std::strchr(record.modelName, '\n') == nullptr);
     TESSELLON_FUZZ_CHECK(std::strchr(record.serialText, '\n') == nullptr);
     TESSELLON_FUZZ_CHECK(record.windowsDescription[0] == '\0');
+    // The serial number is the last text; the name starts with the first one.
+    const std::vector<std::string> serials = descriptorTexts(data, 0xFF);
+    TESSELLON_FUZZ_CHECK(record.serialText == (serials.empty() ? std::string() : serials.back()));
+    const std::vector<std::string> names = descriptorTexts(data, 0xFC);
+    if (names.empty()) {
+        TESSELLON_FUZZ_CHECK(record.modelName[0] == '\0');
+    } else {
+        const std::string first = names.front().substr(0, names.front().find_last_not_of(' ') + 1);
+        TESSELLON_FUZZ_CHECK(std::strncmp(record.modelName, first.c_str(), first.size()) == 0);
+    }
     TESSELLON_FUZZ_CHECK(record.gamma >= 1.0f && record.gamma <= 3.56f);
     TESSELLON_FUZZ_CHECK(record.manufactureYear >= 1990 && record.manufactureYear <= 2245);
 

@@ -109,9 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     database.store(EarlierKey, earlier);
 
     const bool collected = collectMonitorRecords(database);
-    TESSELLON_FUZZ_CHECK(collected == model.deviceSetAvailable);
+    TESSELLON_FUZZ_CHECK(collected ==
+                         (model.deviceSetAvailable && model.deviceListEnd == ERROR_NO_MORE_ITEMS));
     TESSELLON_FUZZ_CHECK(sameRecord(database.lookup(EarlierKey), earlier));
-    if (!collected) {
+    // A list that breaks after its last device keeps every record read.
+    if (!model.deviceSetAvailable) {
         TESSELLON_FUZZ_CHECK(database.size() == 1);
         return 0;
     }

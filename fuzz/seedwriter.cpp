@@ -207,11 +207,12 @@ Seeds registrySeeds()
                             monitorDevice({value("EDID", typical)}, "Right"),
                             monitorDevice({value("EDID", other), value("EDID", corrupt)})};
 
-    return {{"none", registryInput(none)},
-            {"unavailable", registryInput(unavailable)},
-            {"one", registryInput(one)},
-            {"mixed", registryInput(mixed)},
-            {"twins", registryInput(twins)}};
+    DeviceModel broken = one;
+    broken.deviceListEnd = ERROR_NOT_ENOUGH_MEMORY;
+
+    return {{"none", registryInput(none)},   {"unavailable", registryInput(unavailable)},
+            {"one", registryInput(one)},     {"broken", registryInput(broken)},
+            {"mixed", registryInput(mixed)}, {"twins", registryInput(twins)}};
 }
 
 DisplayMonitor displayMonitor(const std::string &output, int index, DWORD flags,

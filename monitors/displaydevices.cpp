@@ -57,7 +57,11 @@ DisplayDeviceRecord makeDisplayDeviceRecord(const DISPLAY_DEVICEA &output,
     return record;
 }
 
-std::size_t enumerateDisplayDevices(DisplayDeviceRecord *records, std::size_t capacity)
+namespace {
+
+// Walks the outputs, each followed by its monitors (or by itself when it has none), and hands
+// `take` each record in turn until it returns false or DisplayDeviceLimit records were made.
+template <typename Take> void walkDisplayDevices(Take take)
 {
     std::size_t count = 0;
     DISPLAY_DEVICEA output = {};
@@ -68,17 +72,39 @@ std::size_t enumerateDisplayDevices(DisplayDeviceRecord *records, std::size_t ca
         monitor.cb = sizeof monitor;
         DWORD monitorIndex = 0;
         for (; EnumDisplayDevicesA(output.DeviceName, monitorIndex, &monitor, 0); ++monitorIndex) {
-            if (count == capacity)
-                return count;
-            records[count++] = makeDisplayDeviceRecord(output, &monitor);
+            if (count++ == DisplayDeviceLimit || !take(makeDisplayDeviceRecord(output, &monitor)))
+                return;
         }
         if (monitorIndex == 0) {
-            if (count == capacity)
-                return count;
-            records[count++] = makeDisplayDeviceRecord(output, nullptr);
+            if (count++ == DisplayDeviceLimit || !take(makeDisplayDeviceRecord(output, nullptr)))
+                return;
         }
     }
+}
+
+} // namespace
+
+std::size_t enumerateDisplayDevices(DisplayDeviceRecord *records, std::size_t capacity)
+{
+    // Stops at once at the capacity: later monitors and outputs are not asked for.
+    std::size_t count = 0;
+    if (capacity == 0)
+        return 0;
+    walkDisplayDevices([&](const DisplayDeviceRecord &record) {
+        records[count++] = record;
+        return count < capacity;
+    });
     return count;
+}
+
+std::vector<DisplayDeviceRecord> enumerateDisplayDevices()
+{
+    std::vector<DisplayDeviceRecord> records;
+    walkDisplayDevices([&](const DisplayDeviceRecord &record) {
+        records.push_back(record);
+        return true;
+    });
+    return records;
 }
 
 std::string findMonitorPnpId(const char *displayName)
@@ -86,15 +112,16 @@ std::string findMonitorPnpId(const char *displayName)
     // An empty name names no output.
     if (!displayName || !*displayName)
         return {};
-    DisplayDeviceRecord records[MonitorLookupCapacity] = {};
-    const std::size_t count = enumerateDisplayDevices(records, MonitorLookupCapacity);
-    for (std::size_t i = 0; i < count; ++i) {
-        const DisplayDeviceRecord &record = records[i];
+    std::string pnpId;
+    walkDisplayDevices([&](const DisplayDeviceRecord &record) {
         if ((record.monitorFlags & DISPLAY_DEVICE_ACTIVE) &&
-            std::strcmp(record.displayName, displayName) == 0)
-            return record.pnpId;
-    }
-    return {};
+            std::strcmp(record.displayName, displayName) == 0) {
+            pnpId = record.pnpId;
+            return false;
+        }
+        return true;
+    });
+    return pnpId;
 }
 
 } // namespace tessellon

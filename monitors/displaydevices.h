@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace tessellon {
 
@@ -29,15 +30,19 @@ static_assert(std::is_trivially_copyable_v<DisplayDeviceRecord>);
 DisplayDeviceRecord makeDisplayDeviceRecord(const DISPLAY_DEVICEA &output,
                                             const DISPLAY_DEVICEA *monitor);
 
+// The most display device records that an enumeration lists, far beyond any machine: only a
+// window system that never ends its list reaches it.
+constexpr std::size_t DisplayDeviceLimit = 4096;
+
 // Lists every output with its monitors through EnumDisplayDevicesA into `records`, at most
 // `capacity` of them; returns the number written.
 std::size_t enumerateDisplayDevices(DisplayDeviceRecord *records, std::size_t capacity);
 
-// How many display device records findMonitorPnpId reads: enough for every output and monitor
-// of a desktop machine.
-constexpr std::size_t MonitorLookupCapacity = 12;
+// Lists every output with its monitors, however many (up to DisplayDeviceLimit).
+std::vector<DisplayDeviceRecord> enumerateDisplayDevices();
 
 // The PnP ID of the first active monitor on the output named exactly `displayName`, or "".
+// Looks at every output and monitor, however many, and allocates only the result.
 std::string findMonitorPnpId(const char *displayName);
 
 } // namespace tessellon

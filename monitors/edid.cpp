@@ -4,6 +4,7 @@
 #include "manufacturertable.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace tessellon {
 
@@ -40,6 +41,7 @@ constexpr std::uint8_t RangeLimitsTag = 0xFD;
 constexpr std::uint8_t SerialNumberTag = 0xFF;
 
 // Range limits descriptor (offsets within the descriptor).
+constexpr std::size_t RateOffsetFlagsOffset = 4;   // EDID 1.4; reserved before
 constexpr std::size_t MinVerticalRateOffset = 5;   // Hz
 constexpr std::size_t MaxVerticalRateOffset = 6;   // Hz
 constexpr std::size_t MinHorizontalRateOffset = 7; // kHz
@@ -47,7 +49,16 @@ constexpr std::size_t MaxHorizontalRateOffset = 8; // kHz
 constexpr std::size_t MaxPixelClockOffset = 9;     // units of 10 MHz
 constexpr std::uint8_t PixelClockNotGiven = 255;
 
-// Display descriptor text ends at a line feed and is padded with spaces.
+// EDID 1.4 rates above 255: a flag adds 255 to the maximum, and with its second flag to the
+// minimum as well (the second flag alone is reserved).
+constexpr std::uint8_t MaxVerticalRateOffsetFlag = 0x02;
+constexpr std::uint8_t MinVerticalRateOffsetFlag = 0x01;
+constexpr std::uint8_t MaxHorizontalRateOffsetFlag = 0x08;
+constexpr std::uint8_t MinHorizontalRateOffsetFlag = 0x04;
+constexpr std::uint16_t RateOffset = 255;
+
+// Display descriptor text ends at a line feed and is padded with spaces; some monitors end
+// it with a NUL instead.
 constexpr std::uint8_t TextTerminator = 0x0A;
 
 struct SignalLevels
@@ -137,43 +148,118 @@ void decodeBasicDisplayParameters(const std::uint8_t *block, MonitorRecord &reco
     record.gamma = static_cast<float>(block[GammaOffset]) / 100.0f + 1.0f;
 }
 
-// Copies a descriptor's text up to its line feed. A descriptor that holds text replaces the
-// field whole, so a shorter later name doesn't keep the tail of an earlier one; an empty one
-// (payload starting with the line feed) leaves the earlier text standing.
-void decodeText(const std::uint8_t *descriptor, char (&field)[14])
+// One display descriptor's text: the payload up to its line feed or NUL.
+struct DescriptorText
+{
+    const std::uint8_t *bytes;
+    std::size_t length;
+    bool continues; // ran all 13 bytes without a line feed: the next name text goes on from it
+    bool blank;     // empty or spaces only, which monitors put in a descriptor they don't use
+};
+
+DescriptorText descriptorText(const std::uint8_t *descriptor)
 {
     const std::uint8_t *payload = descriptor + DescriptorPayloadOffset;
     std::size_t n = 0;
-    while (n < DescriptorPayloadSize && payload[n] != TextTerminator)
+    while (n < DescriptorPayloadSize && payload[n] != TextTerminator && payload[n] != 0)
         ++n;
-    if (n == 0)
+    // Only a text that starts with a space can be blank.
+    std::size_t spaces = 0;
+    if (n > 0 && payload[0] == ' ') {
+        while (spaces < n && payload[spaces] == ' ')
+            ++spaces;
+    }
+    return {payload, n, n == DescriptorPayloadSize, spaces == n};
+}
+
+// Room for the texts of all four descriptors, the spaces between them and the NUL: a name is
+// never cut.
+static_assert(sizeof MonitorRecord::modelName >=
+              std::size(DescriptorOffsets) * (DescriptorPayloadSize + 1));
+
+// The name as the descriptor walk joins it.
+struct JoinedName
+{
+    std::size_t length = 0;
+    bool continues = false; // the last text filled its descriptor: the next one goes on from it
+};
+
+// Monitors spread a long name over several name descriptors ("FLATRON L1510" + "S"), or
+// repeat it: each text adds to the name, straight on after a text that filled its
+// descriptor, otherwise after one space; a repeat of the name so far adds nothing.
+void appendName(const DescriptorText &text, JoinedName &joined,
+                char (&name)[sizeof MonitorRecord::modelName])
+{
+    if (text.blank)
+        return;
+    std::size_t length = joined.length;
+    const std::uint8_t *bytes = text.bytes;
+    std::size_t count = text.length;
+    if (length == count && std::memcmp(name, bytes, count) == 0)
+        return;
+    if (length > 0 && !joined.continues) {
+        // The field is zero past the name: spaces dropped at the join are zeroed again.
+        const std::size_t end = length;
+        while (length > 0 && name[length - 1] == ' ')
+            --length;
+        std::memset(name + length, 0, end - length);
+        while (*bytes == ' ') {
+            ++bytes;
+            --count;
+        }
+        name[length++] = ' ';
+    }
+    std::memcpy(name + length, bytes, count);
+    joined.length = length + count;
+    joined.continues = text.continues;
+}
+
+// A later serial number text replaces an earlier one whole, so a shorter one doesn't keep the
+// earlier one's tail; a blank one leaves it standing.
+void decodeSerialText(const DescriptorText &text, char (&field)[14])
+{
+    if (text.blank)
         return;
     std::memset(field, 0, sizeof field);
-    std::memcpy(field, payload, n);
+    std::memcpy(field, text.bytes, text.length);
+}
+
+// A rate and the 255 that its offset flag adds when set.
+std::uint16_t rate(std::uint8_t value, bool offset)
+{
+    return static_cast<std::uint16_t>(value + (offset ? RateOffset : 0));
 }
 
 void decodeRangeLimits(const std::uint8_t *descriptor, MonitorRecord &record)
 {
-    record.minVerticalRate = descriptor[MinVerticalRateOffset];
-    record.maxVerticalRate = descriptor[MaxVerticalRateOffset];
-    record.minHorizontalRate = descriptor[MinHorizontalRateOffset];
-    record.maxHorizontalRate = descriptor[MaxHorizontalRateOffset];
+    // Before EDID 1.4 the flags' byte is reserved: not read.
+    const bool offsetFlags = record.edidVersion == 1 && record.edidRevision >= 4;
+    const std::uint8_t flags = offsetFlags ? descriptor[RateOffsetFlagsOffset] : 0;
+    const bool maxVertical = flags & MaxVerticalRateOffsetFlag;
+    const bool maxHorizontal = flags & MaxHorizontalRateOffsetFlag;
+    record.minVerticalRate =
+        rate(descriptor[MinVerticalRateOffset], maxVertical && (flags & MinVerticalRateOffsetFlag));
+    record.maxVerticalRate = rate(descriptor[MaxVerticalRateOffset], maxVertical);
+    record.minHorizontalRate = rate(descriptor[MinHorizontalRateOffset],
+                                    maxHorizontal && (flags & MinHorizontalRateOffsetFlag));
+    record.maxHorizontalRate = rate(descriptor[MaxHorizontalRateOffset], maxHorizontal);
     const std::uint8_t clock = descriptor[MaxPixelClockOffset];
     record.maxPixelClock = clock == PixelClockNotGiven ? 0u : clock * 10u;
 }
 
 void decodeDescriptors(const std::uint8_t *block, MonitorRecord &record)
 {
+    JoinedName name;
     for (const std::size_t offset : DescriptorOffsets) {
         const std::uint8_t *descriptor = block + offset;
         if (descriptor[0] != 0 || descriptor[1] != 0)
             continue; // a detailed timing descriptor
         switch (descriptor[DescriptorTagOffset]) {
         case ProductNameTag:
-            decodeText(descriptor, record.modelName);
+            appendName(descriptorText(descriptor), name, record.modelName);
             break;
         case SerialNumberTag:
-            decodeText(descriptor, record.serialText);
+            decodeSerialText(descriptorText(descriptor), record.serialText);
             break;
         case RangeLimitsTag:
             decodeRangeLimits(descriptor, record);

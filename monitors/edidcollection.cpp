@@ -122,7 +122,9 @@ bool collectMonitorRecords(MonitorDatabase &database)
         if (decoded)
             database.store(std::string(record.manufacturerCode) + record.productCode, record);
     }
-    return true;
+    // The walk ends past the last device; any other error leaves devices unread, and the
+    // records read so far stay. Nothing runs between the failed call and this read.
+    return GetLastError() == ERROR_NO_MORE_ITEMS;
 }
 
 } // namespace tessellon

@@ -20,8 +20,8 @@ struct MonitorRecord
     std::uint8_t edidVersion;
     std::uint8_t edidRevision;
     char manufacturerName[14];    // from the manufacturer table, else the three letters
-    char modelName[14];           // monitor name descriptor (0xFC)
-    char serialText[14];          // monitor serial number descriptor (0xFF)
+    char modelName[56];           // every monitor name descriptor's (0xFC) text, joined
+    char serialText[14];          // the last monitor serial number descriptor's (0xFF) text
     char windowsDescription[64];  // device description from the registry, not from EDID
     std::uint8_t inputDefinition; // EDID byte 20; analog: signal level bits cleared
     float gamma;
@@ -29,11 +29,11 @@ struct MonitorRecord
     std::int16_t syncLevel;  // analog only, mV, 0 or negative
     std::uint16_t widthMm;
     std::uint16_t heightMm;
-    std::uint8_t minHorizontalRate; // kHz
-    std::uint8_t maxHorizontalRate; // kHz
-    std::uint8_t minVerticalRate;   // Hz
-    std::uint8_t maxVerticalRate;   // Hz
-    std::uint32_t maxPixelClock;    // MHz; 0 without range limits
+    std::uint16_t minHorizontalRate; // kHz; EDID 1.4 rates reach 510
+    std::uint16_t maxHorizontalRate; // kHz
+    std::uint16_t minVerticalRate;   // Hz
+    std::uint16_t maxVerticalRate;   // Hz
+    std::uint32_t maxPixelClock;     // MHz; 0 without range limits
     bool valid;
 };
 

@@ -16,7 +16,6 @@
 
 #include "pluginmetadata.h"
 
-#include <QQmlExtensionInterface>
 #include <QtPlugin>
 
 #include <array>
@@ -42,8 +41,10 @@ struct Member
     std::int32_t number = 0; // the integer, or 0/1 for a bool
 };
 
+// The interface's first identifier, without the "/1.0" that later Qt releases append and
+// whose loaders still take it (Qt 5.15 names it QQmlExtensionInterface_iid_old).
 constexpr Member members[] = {
-    {"IID", Kind::String, QQmlExtensionInterface_iid},
+    {"IID", Kind::String, "org.qt-project.Qt.QQmlExtensionInterface"},
     {"MetaData", Kind::EmptyObject},
     {"className", Kind::String, "QmlPlugin"},
 #ifdef QT_NO_DEBUG

@@ -7,14 +7,10 @@
 
 UnidentifiedScreen whyUnidentified(const char *screenName)
 {
-    // The records that the identification reads, no more: an output past them is not found.
-    tessellon::DisplayDeviceRecord records[tessellon::MonitorLookupCapacity] = {};
-    const std::size_t count =
-        tessellon::enumerateDisplayDevices(records, tessellon::MonitorLookupCapacity);
+    // Every output and monitor, as the identification looks at them all.
     bool output = false;
     bool monitor = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const tessellon::DisplayDeviceRecord &record = records[i];
+    for (const tessellon::DisplayDeviceRecord &record : tessellon::enumerateDisplayDevices()) {
         if (!*screenName || std::strcmp(record.displayName, screenName) != 0)
             continue;
         if (record.monitorFlags & DISPLAY_DEVICE_ACTIVE)

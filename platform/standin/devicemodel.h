@@ -58,6 +58,9 @@ struct DeviceModel
     bool deviceSetAvailable = true; // false: SetupDiGetClassDevsExA fails
     std::vector<MonitorDevice> monitorDevices;
     std::vector<DisplayOutput> outputs;
+    // The error that SetupDiEnumDeviceInfo fails with past the last monitor device, as
+    // GetLastError() gives it; anything but ERROR_NO_MORE_ITEMS is a set that broke midway.
+    DWORD deviceListEnd = ERROR_NO_MORE_ITEMS;
 };
 
 // The largest EDID that the stand-in reads, from DRM or from X11: 256 blocks of 128 bytes,

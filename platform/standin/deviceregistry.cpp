@@ -25,6 +25,7 @@ namespace {
 struct InfoSet
 {
     std::vector<MonitorDevice> devices;
+    DWORD listEnd; // the last error past the last device
 };
 
 std::mutex registryMutex;
@@ -80,8 +81,11 @@ HDEVINFO SetupDiGetClassDevsExA(const GUID *ClassGuid, PCSTR, HWND, DWORD, HDEVI
         return INVALID_HANDLE_VALUE;
     // The model knows monitors only, all of them present: any other class is empty.
     auto set = std::make_unique<InfoSet>();
-    if (*ClassGuid == GUID_DEVCLASS_MONITOR)
+    set->listEnd = ERROR_NO_MORE_ITEMS;
+    if (*ClassGuid == GUID_DEVCLASS_MONITOR) {
         set->devices = std::move(model.monitorDevices);
+        set->listEnd = model.deviceListEnd;
+    }
     const std::lock_guard lock(registryMutex);
     liveSets.insert(set.get());
     return set.release();
@@ -92,9 +96,18 @@ BOOL SetupDiEnumDeviceInfo(HDEVINFO DeviceInfoSet, DWORD MemberIndex,
 {
     const std::lock_guard lock(registryMutex);
     const auto *set = liveSet(DeviceInfoSet);
-    if (!set || !DeviceInfoData || DeviceInfoData->cbSize != sizeof(SP_DEVINFO_DATA) ||
-        MemberIndex >= set->devices.size())
+    if (!set) {
+        SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
+    }
+    if (!DeviceInfoData || DeviceInfoData->cbSize != sizeof(SP_DEVINFO_DATA)) {
+        SetLastError(ERROR_INVALID_USER_BUFFER);
+        return FALSE;
+    }
+    if (MemberIndex >= set->devices.size()) {
+        SetLastError(set->listEnd);
+        return FALSE;
+    }
     DeviceInfoData->ClassGuid = GUID_DEVCLASS_MONITOR;
     DeviceInfoData->DevInst = MemberIndex + 1;
     DeviceInfoData->Reserved = 0;

@@ -61,10 +61,17 @@ inline constexpr LONG ERROR_SUCCESS = 0;
 inline constexpr LONG ERROR_FILE_NOT_FOUND = 2;
 inline constexpr LONG ERROR_ACCESS_DENIED = 5;
 inline constexpr LONG ERROR_INVALID_HANDLE = 6;
+inline constexpr LONG ERROR_NOT_ENOUGH_MEMORY = 8;
 inline constexpr LONG ERROR_INVALID_PARAMETER = 87;
 inline constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
 inline constexpr LONG ERROR_MORE_DATA = 234;
 inline constexpr LONG ERROR_NO_MORE_ITEMS = 259;
+inline constexpr LONG ERROR_INVALID_USER_BUFFER = 1784;
+
+// The calling thread's last error (errhandlingapi.h), which the setupapi calls set when they
+// fail.
+DWORD GetLastError();
+void SetLastError(DWORD dwErrCode);
 
 // Registry value types (winnt.h).
 inline constexpr DWORD REG_SZ = 1;

@@ -56,7 +56,8 @@ private slots:
     void capacity();
     void lookup_data();
     void lookup();
-    void lookupMissesOutputsPastTwelveRecords();
+    void everyOutputIsLookedAt();
+    void enumerationEndsAtItsLimit();
 };
 
 void TestDisplayDevices::recordOfOutputAndMonitor()
@@ -197,6 +198,11 @@ void TestDisplayDevices::enumeratesOutputsThenTheirMonitors()
     }
     QCOMPARE(QByteArray(records[2].monitorString), QByteArray());
     QCOMPARE(records[2].displayFlags, 0u);
+
+    // The enumeration without a capacity lists the same records.
+    const std::vector<DisplayDeviceRecord> all = enumerateDisplayDevices();
+    QCOMPARE(all.size(), std::size_t(4));
+    QVERIFY(std::memcmp(all.data(), records, 4 * sizeof(DisplayDeviceRecord)) == 0);
 }
 
 void TestDisplayDevices::capacity_data()
@@ -292,14 +298,49 @@ void TestDisplayDevices::lookup()
     QTEST(QByteArray::fromStdString(findMonitorPnpId(name.constData())), "pnpId");
 }
 
-void TestDisplayDevices::lookupMissesOutputsPastTwelveRecords()
+// Two GPUs and a dock give a desktop more outputs than a fixed list would hold: every one is
+// listed and looked at, the last one too.
+void TestDisplayDevices::everyOutputIsLookedAt()
 {
     DeviceModel model;
-    for (int i = 1; i <= 13; ++i)
-        model.outputs.push_back(output(displayName(i), {monitor(displayName(i), "SAM04EA")}));
+    for (int i = 1; i < 40; ++i) {
+        if (i % 3 == 0)
+            model.outputs.push_back(output(displayName(i)));
+        else
+            model.outputs.push_back(output(displayName(i), {monitor(displayName(i), "SAM05EA")}));
+    }
+    model.outputs.push_back(
+        output(displayName(40), {monitor(displayName(40), "DELA0C4", Attached, 0),
+                                 monitor(displayName(40), "SAM04EA", Active, 1)}));
     setDeviceModel(model);
-    QCOMPARE(findMonitorPnpId(displayName(12).c_str()), std::string("SAM04EA"));
-    QCOMPARE(findMonitorPnpId(displayName(13).c_str()), std::string());
+
+    const std::vector<DisplayDeviceRecord> records = enumerateDisplayDevices();
+    QCOMPARE(records.size(), std::size_t(41));
+    QCOMPARE(QByteArray(records.back().displayName), QByteArray(displayName(40).c_str()));
+    QCOMPARE(QByteArray(records.back().pnpId), QByteArray("SAM04EA"));
+    QCOMPARE(findMonitorPnpId(displayName(40).c_str()), std::string("SAM04EA"));
+    QCOMPARE(findMonitorPnpId(displayName(13).c_str()), std::string("SAM05EA"));
+    QCOMPARE(findMonitorPnpId(displayName(39).c_str()), std::string());
+    QCOMPARE(findMonitorPnpId(displayName(41).c_str()), std::string());
+}
+
+// A window system that lists far more devices than any machine has can't hold the
+// enumeration, nor grow its list without bound.
+void TestDisplayDevices::enumerationEndsAtItsLimit()
+{
+    std::vector<DisplayMonitor> monitors;
+    for (std::size_t i = 0; i <= DisplayDeviceLimit; ++i)
+        monitors.push_back(monitor(displayName(1), "SAM05EA", Attached, int(i)));
+    monitors.back().stateFlags = Active;
+    DeviceModel model;
+    model.outputs = {output(displayName(1), monitors)};
+    setDeviceModel(model);
+
+    QCOMPARE(enumerateDisplayDevices().size(), DisplayDeviceLimit);
+    callCounts() = {};
+    QCOMPARE(findMonitorPnpId(displayName(1).c_str()), std::string());
+    // The output, and its monitors up to the limit and one more.
+    QVERIFY(callCounts().enumDisplayDevices <= int(DisplayDeviceLimit) + 2);
 }
 
 QTEST_GUILESS_MAIN(TestDisplayDevices)

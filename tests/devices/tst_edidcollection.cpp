@@ -47,6 +47,7 @@ private slots:
 
     void noMonitorIsSuccess();
     void unavailableDeviceSetLeavesDatabaseUntouched();
+    void deviceListBrokenMidwayKeepsWhatWasRead();
     void storesDecodedRecordWithDescription();
     void edidValue_data();
     void edidValue();
@@ -83,6 +84,19 @@ void TestEdidCollection::unavailableDeviceSetLeavesDatabaseUntouched()
     QCOMPARE(database.size(), std::size_t(1));
     QVERIFY(sameRecord(database.lookup("ABC0001"), earlier));
     QCOMPARE(callCounts().destroyDeviceInfoList, 0);
+}
+
+void TestEdidCollection::deviceListBrokenMidwayKeepsWhatWasRead()
+{
+    DeviceModel model{true, {monitorDevice(samsungEdid(), "Samsung SyncMaster")}, {}};
+    model.deviceListEnd = ERROR_NOT_ENOUGH_MEMORY;
+    setDeviceModel(model);
+
+    MonitorDatabase database;
+    QVERIFY(!collectMonitorRecords(database));
+    QCOMPARE(database.size(), std::size_t(1));
+    QVERIFY(sameRecord(database.lookup("SAM04EA"), decoded(samsungEdid(), "Samsung SyncMaster")));
+    QCOMPARE(callCounts().destroyDeviceInfoList, 1);
 }
 
 void TestEdidCollection::storesDecodedRecordWithDescription()

@@ -55,6 +55,8 @@ private slots:
     void deviceSetLifetime();
     void deviceSetIsASnapshot();
     void deviceSetFailures();
+    void deviceListEnd_data();
+    void deviceListEnd();
     void registryValues();
     void registryValueErrors();
     void keyOutlivesItsSet();
@@ -123,6 +125,51 @@ void TestWin32Standin::deviceSetFailures()
     QVERIFY(SetupDiEnumDeviceInfo(set, 0, &data));
     QCOMPARE(openKey(set, data), InvalidKey);
     SetupDiDestroyDeviceInfoList(set);
+}
+
+// What GetLastError() says after SetupDiEnumDeviceInfo fails: the end of the list, or the
+// error of a list that broke midway, as a model may ask for.
+void TestWin32Standin::deviceListEnd_data()
+{
+    QTest::addColumn<DWORD>("listEnd");
+    QTest::addColumn<bool>("staleHandle");
+    QTest::addColumn<DWORD>("cbSize");
+    QTest::addColumn<DWORD>("error");
+
+    const DWORD size = sizeof(SP_DEVINFO_DATA);
+    QTest::newRow("past the last device")
+        << DWORD(ERROR_NO_MORE_ITEMS) << false << size << DWORD(ERROR_NO_MORE_ITEMS);
+    QTest::newRow("a list that broke midway")
+        << DWORD(ERROR_NOT_ENOUGH_MEMORY) << false << size << DWORD(ERROR_NOT_ENOUGH_MEMORY);
+    QTest::newRow("a released set")
+        << DWORD(ERROR_NO_MORE_ITEMS) << true << size << DWORD(ERROR_INVALID_HANDLE);
+    QTest::newRow("a record of another size")
+        << DWORD(ERROR_NO_MORE_ITEMS) << false << DWORD(size - 4)
+        << DWORD(ERROR_INVALID_USER_BUFFER);
+}
+
+void TestWin32Standin::deviceListEnd()
+{
+    QFETCH(DWORD, listEnd);
+    QFETCH(bool, staleHandle);
+    QFETCH(DWORD, cbSize);
+    QFETCH(DWORD, error);
+
+    DeviceModel model{true, {monitorDevice(samsungEdid()), monitorDevice(samsungEdid())}, {}};
+    model.deviceListEnd = listEnd;
+    setDeviceModel(model);
+    const HDEVINFO set = monitorSet();
+    SP_DEVINFO_DATA data = deviceInfo();
+    // The devices before the end are there whatever ends the list.
+    QVERIFY(SetupDiEnumDeviceInfo(set, 1, &data));
+    if (staleHandle)
+        SetupDiDestroyDeviceInfoList(set);
+    data.cbSize = cbSize;
+    SetLastError(ERROR_SUCCESS);
+    QVERIFY(!SetupDiEnumDeviceInfo(set, 2, &data));
+    QCOMPARE(GetLastError(), error);
+    if (!staleHandle)
+        SetupDiDestroyDeviceInfoList(set);
 }
 
 void TestWin32Standin::registryValues()

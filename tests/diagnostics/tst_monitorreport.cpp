@@ -147,19 +147,19 @@ void MonitorReportTest::report_data()
     QTest::newRow("rates without pixel clock")
         << with(samsungRecord(), [](MonitorRecord &r) { r.maxPixelClock = 0; })
         << samsungReport(date, digital, gamma22, size, noRanges);
-    QTest::newRow("largest range limits")
+    QTest::newRow("largest range limits, EDID 1.4 offsets")
         << with(samsungRecord(),
                 [](MonitorRecord &r) {
-                    r.minHorizontalRate = 255;
-                    r.maxHorizontalRate = 255;
+                    r.minHorizontalRate = 510;
+                    r.maxHorizontalRate = 510;
                     r.minVerticalRate = 0;
-                    r.maxVerticalRate = 255;
+                    r.maxVerticalRate = 510;
                     r.maxPixelClock = 2540;
                 })
         << samsungReport(date, digital, gamma22, size,
                          reportLines({
-                             "  Horizontal scan range.... 255-255 kHz",
-                             "  Vertical scan range...... 0-255 Hz",
+                             "  Horizontal scan range.... 510-510 kHz",
+                             "  Vertical scan range...... 0-510 Hz",
                              "  Video bandwidth.......... 2540 MHz",
                          }));
     QTest::newRow("gamma 1") << with(samsungRecord(), [](MonitorRecord &r) {
@@ -215,7 +215,7 @@ void MonitorReportTest::textsFillingTheirFields()
     record.inputDefinition = 'I';
 
     const QList<QByteArray> lines = reportOf(record).split('\n');
-    QCOMPARE(lines.at(1), "  Model name............... " + QByteArray(14, 'M'));
+    QCOMPARE(lines.at(1), "  Model name............... " + QByteArray(56, 'M'));
     QCOMPARE(lines.at(2), "  Windows description...... " + QByteArray(64, 'W'));
     QCOMPARE(lines.at(3), "  Manufacturer............. " + QByteArray(14, 'N'));
     QCOMPARE(lines.at(4), QByteArray("  Plug and Play ID......... ABCD12345"));

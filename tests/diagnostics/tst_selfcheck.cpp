@@ -240,9 +240,10 @@ void SelfCheckTest::emptyLinesBetweenReports()
 void SelfCheckTest::lookUps_data()
 {
     QTest::addColumn<DeviceModel>("model");
+    QTest::addColumn<bool>("loaded");
     QTest::addColumn<QByteArray>("checks");
 
-    QTest::newRow("all found") << singleMonitorModel()
+    QTest::newRow("all found") << singleMonitorModel() << true
                                << reportLines({
                                       R"(\\.\DISPLAY1: SAM04EA (Plug N Play -- Yes (OK)))",
                                       "Plug N Play #SAM04EA: Yes (OK)",
@@ -252,16 +253,33 @@ void SelfCheckTest::lookUps_data()
     DeviceModel secondOutput = singleMonitorModel();
     secondOutput.outputs[0].deviceName = R"(\\.\DISPLAY2)";
     secondOutput.outputs[0].monitors[0].deviceName = R"(\\.\DISPLAY2\Monitor0)";
-    QTest::newRow("no DISPLAY1") << secondOutput
+    QTest::newRow("no DISPLAY1") << secondOutput << true
                                  << reportLines({
                                         R"(\\.\DISPLAY1:  (Plug N Play -- No (FAIL)))",
                                         "Plug N Play #SAM04EA: Yes (OK)",
                                         "Plug N Play #SAM05EA: No (OK)",
                                     });
 
+    // Every output is looked at, however many come before the screen's.
+    DeviceModel lastOfForty = singleMonitorModel();
+    for (int i = 39; i >= 1; --i) {
+        const std::string name = R"(\\.\DISPLAY)" + std::to_string(i + 1);
+        lastOfForty.outputs.insert(
+            lastOfForty.outputs.begin(),
+            displayOutput(name.c_str(), DISPLAY_DEVICE_ATTACHED_TO_DESKTOP,
+                          {displayMonitor(name.c_str(), "SAM05EA", ActiveAttached)}));
+    }
+    QTest::newRow("DISPLAY1 the last of 40 outputs")
+        << lastOfForty << true
+        << reportLines({
+               R"(\\.\DISPLAY1: SAM04EA (Plug N Play -- Yes (OK)))",
+               "Plug N Play #SAM04EA: Yes (OK)",
+               "Plug N Play #SAM05EA: No (OK)",
+           });
+
     DeviceModel noMonitor = singleMonitorModel();
     noMonitor.outputs[0].monitors.clear();
-    QTest::newRow("DISPLAY1 without monitor") << noMonitor
+    QTest::newRow("DISPLAY1 without monitor") << noMonitor << true
                                               << reportLines({
                                                      R"(\\.\DISPLAY1:  (Plug N Play -- No (FAIL)))",
                                                      "Plug N Play #SAM04EA: Yes (OK)",
@@ -270,7 +288,7 @@ void SelfCheckTest::lookUps_data()
 
     DeviceModel inactive = singleMonitorModel();
     inactive.outputs[0].monitors[0].stateFlags = DISPLAY_DEVICE_ATTACHED;
-    QTest::newRow("monitor not active") << inactive
+    QTest::newRow("monitor not active") << inactive << true
                                         << reportLines({
                                                R"(\\.\DISPLAY1:  (Plug N Play -- No (FAIL)))",
                                                "Plug N Play #SAM04EA: Yes (OK)",
@@ -281,7 +299,7 @@ void SelfCheckTest::lookUps_data()
     notInRegistry.outputs[0].monitors[0].deviceId =
         std::string(R"(MONITOR\DELA0A4)") + MonitorClassInstance;
     QTest::newRow("monitor not in registry")
-        << notInRegistry
+        << notInRegistry << true
         << reportLines({
                R"(\\.\DISPLAY1: DELA0A4 (Plug N Play -- No (FAIL)))",
                "Plug N Play #SAM04EA: Yes (OK)",
@@ -291,7 +309,7 @@ void SelfCheckTest::lookUps_data()
     DeviceModel absentPresent = singleMonitorModel();
     absentPresent.monitorDevices = {monitorDevice(sam05ea, "Samsung SyncMaster 2")};
     QTest::newRow("SAM05EA present, SAM04EA not")
-        << absentPresent
+        << absentPresent << true
         << reportLines({
                R"(\\.\DISPLAY1: SAM04EA (Plug N Play -- No (FAIL)))",
                "Plug N Play #SAM04EA: No (FAIL)",
@@ -300,8 +318,18 @@ void SelfCheckTest::lookUps_data()
 
     DeviceModel noDeviceSet = singleMonitorModel();
     noDeviceSet.deviceSetAvailable = false;
+    DeviceModel brokenList = singleMonitorModel();
+    brokenList.deviceListEnd = ERROR_NOT_ENOUGH_MEMORY;
+    QTest::newRow("device list broken after the monitor")
+        << brokenList << false
+        << reportLines({
+               R"(\\.\DISPLAY1: SAM04EA (Plug N Play -- Yes (OK)))",
+               "Plug N Play #SAM04EA: Yes (OK)",
+               "Plug N Play #SAM05EA: No (OK)",
+           });
+
     QTest::newRow("registry not readable")
-        << noDeviceSet
+        << noDeviceSet << false
         << reportLines({
                R"(\\.\DISPLAY1: SAM04EA (Plug N Play -- No (FAIL)))",
                "Plug N Play #SAM04EA: No (FAIL)",
@@ -312,10 +340,19 @@ void SelfCheckTest::lookUps_data()
 void SelfCheckTest::lookUps()
 {
     QFETCH(DeviceModel, model);
+    QFETCH(bool, loaded);
     QFETCH(QByteArray, checks);
 
     tessellon::standin::setDeviceModel(model);
     const QByteArray output = selfCheckOutput();
+    const QByteArray loading =
+        QByteArray(">> Data identification loading: ") + (loaded ? "OK" : "FAIL") + "\n\n";
+    QVERIFY2(output.contains(loading), output.constData());
+    // A display device report for every output and monitor, however many.
+    int records = 0;
+    for (const DisplayOutput &listed : model.outputs)
+        records += std::max(1, int(listed.monitors.size()));
+    QCOMPARE(output.count("\nStates\n"), records);
     QVERIFY2(output.endsWith("\n>> Simple testing\n" + checks), output.constData());
 }
 

@@ -72,13 +72,14 @@ void tst_UnidentifiedScreen::reason_data()
         << QString::fromStdString(displayName(1))
         << QStringLiteral("monitor DELA0C4 without a valid EDID");
 
-    // The identification reads twelve records: an output after them is not found there.
+    // Every output is looked at, the 40th too.
     std::vector<DisplayOutput> many;
-    for (int i = 1; i <= 13; ++i)
+    for (int i = 1; i < 40; ++i)
         many.push_back(output(displayName(i), {monitor(displayName(i), "SAM04EA")}));
-    QTest::newRow("output past the records read")
-        << outputs(many) << QString::fromStdString(displayName(13))
-        << QStringLiteral("no display output named like this screen");
+    many.push_back(output(displayName(40), {monitor(displayName(40), "DELA0C4", 0)}));
+    QTest::newRow("the last of 40 outputs")
+        << outputs(many) << QString::fromStdString(displayName(40))
+        << QStringLiteral("monitor not active");
 }
 
 void tst_UnidentifiedScreen::reason()

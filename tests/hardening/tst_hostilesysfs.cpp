@@ -282,7 +282,7 @@ void TestHostileSysfs::longConnectorName()
 }
 
 // 64 connected monitors: all are collected, the enumeration stops at the caller's 12
-// records, and a screen past them is not found.
+// records, and the look-up finds a screen past them.
 void TestHostileSysfs::manyConnectors()
 {
     QStringList expected;
@@ -309,7 +309,7 @@ void TestHostileSysfs::manyConnectors()
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(&records[12]), sizeof records[12]),
              untouched);
     QCOMPARE(findMonitorPnpId("DP-1"), pnpIdOf(1).toStdString());
-    QCOMPARE(findMonitorPnpId("DP-64"), std::string());
+    QCOMPARE(findMonitorPnpId("DP-64"), pnpIdOf(64).toStdString());
 }
 
 QTEST_GUILESS_MAIN(TestHostileSysfs)

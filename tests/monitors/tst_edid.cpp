@@ -58,6 +58,8 @@ private slots:
     void texts();
     void rangeLimits_data();
     void rangeLimits();
+    void noRangeLimits();
+    void offsetFlagsOfVersion2AreNotRead();
     void refused_data();
     void refused();
     void extensionBlocks_data();
@@ -217,15 +219,70 @@ void TestEdid::texts_data()
         << QByteArray();
     QTest::newRow("unspecified text ignored")
         << EdidBlock().descriptor(0, 0xFE, "Panel\n").bytes() << QByteArray() << QByteArray();
-    QTest::newRow("later name replaces the earlier whole")
+    QTest::newRow("bytes next to the line feed's and the NUL's values are text")
+        << EdidBlock()
+               .descriptor(0, 0xFC, QByteArray("\x80\x8A\x0B\x09\x01\x7F\xFF\x81\n", 9))
+               .bytes()
+        << QByteArray("\x80\x8A\x0B\x09\x01\x7F\xFF\x81") << QByteArray();
+    QTest::newRow("cut at a NUL")
+        << EdidBlock().descriptor(0, 0xFC, QByteArray("VX2\0ZZ\n", 7)).bytes() << QByteArray("VX2")
+        << QByteArray();
+    QTest::newRow("a name that fills its descriptor goes on in the next")
         << EdidBlock().descriptor(0, 0xFC, "FLATRON L1510").descriptor(1, 0xFC, "S\n").bytes()
-        << QByteArray("S") << QByteArray();
+        << QByteArray("FLATRON L1510S") << QByteArray();
+    QTest::newRow("names ended by a line feed joined by one space")
+        << EdidBlock().descriptor(0, 0xFC, "Belinea \n").descriptor(1, 0xFC, "  101710\n").bytes()
+        << QByteArray("Belinea 101710") << QByteArray();
+    QTest::newRow("a name cut at a NUL does not go on")
+        << EdidBlock()
+               .descriptor(0, 0xFC, QByteArray("ABCDEFGHIJKL\0", 13))
+               .descriptor(1, 0xFC, "M\n")
+               .bytes()
+        << QByteArray("ABCDEFGHIJKL M") << QByteArray();
+    QTest::newRow("four names, every one filling its descriptor")
+        << EdidBlock()
+               .descriptor(0, 0xFC, "AAAAAAAAAAAAA")
+               .descriptor(1, 0xFC, "BBBBBBBBBBBBB")
+               .descriptor(2, 0xFC, "CCCCCCCCCCCCC")
+               .descriptor(3, 0xFC, "DDDDDDDDDDDDD")
+               .bytes()
+        << QByteArray("AAAAAAAAAAAAABBBBBBBBBBBBBCCCCCCCCCCCCCDDDDDDDDDDDDD") << QByteArray();
+    QTest::newRow("four names: spaces after a NUL and a line feed, none after a full one")
+        << EdidBlock()
+               .descriptor(0, 0xFC, "AAAAAAAAAAAA\0")
+               .descriptor(1, 0xFC, "BBBBBBBBBBBB\n")
+               .descriptor(2, 0xFC, " CCCCCCCCCCCC")
+               .descriptor(3, 0xFC, "DDDDDDDDDDDDD")
+               .bytes()
+        << QByteArray("AAAAAAAAAAAA BBBBBBBBBBBB CCCCCCCCCCCCDDDDDDDDDDDDD") << QByteArray();
+    QTest::newRow("a repeated name is not added again")
+        << EdidBlock().descriptor(0, 0xFC, "L1752HQ\n").descriptor(1, 0xFC, "L1752HQ\n").bytes()
+        << QByteArray("L1752HQ") << QByteArray();
+    QTest::newRow("a name between timings and range limits")
+        << EdidBlock()
+               .descriptor(0, 0xFC, "AOC FT7x0\n")
+               .descriptor(1, 0xFD, QByteArray::fromHex("32a01e480b"))
+               .descriptor(2, 0xFC, " Series\n")
+               .set(108, 0x01)
+               .bytes()
+        << QByteArray("AOC FT7x0 Series") << QByteArray();
     QTest::newRow("empty later name keeps the earlier")
         << EdidBlock().descriptor(0, 0xFC, "W2242T\n").descriptor(1, 0xFC, payload("\n")).bytes()
         << QByteArray("W2242T") << QByteArray();
+    QTest::newRow("blank later name keeps the earlier")
+        << EdidBlock().descriptor(0, 0xFC, "L1752HQ\n").descriptor(1, 0xFC, payload(" \n")).bytes()
+        << QByteArray("L1752HQ") << QByteArray();
+    QTest::newRow("a name of spaces only is no name")
+        << EdidBlock().descriptor(0, 0xFC, payload("")).bytes() << QByteArray() << QByteArray();
     QTest::newRow("later serial replaces the earlier whole")
         << EdidBlock().descriptor(2, 0xFF, "123456789\n").descriptor(3, 0xFF, "42\n").bytes()
         << QByteArray() << QByteArray("42");
+    QTest::newRow("blank later serial keeps the earlier")
+        << EdidBlock().descriptor(2, 0xFF, "123456789\n").descriptor(3, 0xFF, payload("")).bytes()
+        << QByteArray() << QByteArray("123456789");
+    QTest::newRow("serial cut at a NUL")
+        << EdidBlock().descriptor(3, 0xFF, QByteArray("0042\0\xFF\xFF", 7)).bytes() << QByteArray()
+        << QByteArray("0042");
 }
 
 void TestEdid::texts()
@@ -237,38 +294,87 @@ void TestEdid::texts()
     const MonitorRecord record = decoded(block);
     QCOMPARE(QByteArray(record.modelName), model);
     QCOMPARE(QByteArray(record.serialText), serial);
-    // Nothing of the earlier text survives behind the NUL either.
+    // Nothing of an earlier text, nor of spaces dropped at a join, survives behind the NUL.
     const QByteArray modelField(record.modelName, sizeof record.modelName);
     QCOMPARE(modelField.mid(model.size()),
              QByteArray(int(sizeof record.modelName) - model.size(), '\0'));
+    const QByteArray serialField(record.serialText, sizeof record.serialText);
+    QCOMPARE(serialField.mid(serial.size()),
+             QByteArray(int(sizeof record.serialText) - serial.size(), '\0'));
 }
 
 void TestEdid::rangeLimits_data()
 {
+    QTest::addColumn<quint8>("revision");
+    QTest::addColumn<quint8>("flags");
     QTest::addColumn<quint8>("clockByte");
+    QTest::addColumn<QList<int>>("rates"); // min and max horizontal, min and max vertical
     QTest::addColumn<uint>("clock");
 
-    QTest::newRow("170 MHz") << quint8(17) << 170u;
-    QTest::newRow("255 means not given") << quint8(255) << 0u;
-    QTest::newRow("2540 MHz") << quint8(254) << 2540u;
+    const QList<int> plain = {0x1E, 0x51, 0x38, 0x4C};
+    QTest::newRow("170 MHz") << quint8(3) << quint8(0) << quint8(17) << plain << 170u;
+    QTest::newRow("255 means not given") << quint8(3) << quint8(0) << quint8(255) << plain << 0u;
+    QTest::newRow("2540 MHz") << quint8(3) << quint8(0) << quint8(254) << plain << 2540u;
+    // EDID 1.4 adds 255 to a rate whose offset flag is set.
+    QTest::newRow("1.4, maximum horizontal")
+        << quint8(4) << quint8(0x08) << quint8(17) << QList<int>{0x1E, 0x150, 0x38, 0x4C} << 170u;
+    QTest::newRow("1.4, both horizontal")
+        << quint8(4) << quint8(0x0C) << quint8(17) << QList<int>{0x11D, 0x150, 0x38, 0x4C} << 170u;
+    QTest::newRow("1.4, maximum vertical")
+        << quint8(4) << quint8(0x02) << quint8(17) << QList<int>{0x1E, 0x51, 0x38, 0x14B} << 170u;
+    QTest::newRow("1.4, both vertical")
+        << quint8(4) << quint8(0x03) << quint8(17) << QList<int>{0x1E, 0x51, 0x137, 0x14B} << 170u;
+    QTest::newRow("1.4, all four") << quint8(4) << quint8(0x0F) << quint8(17)
+                                   << QList<int>{0x11D, 0x150, 0x137, 0x14B} << 170u;
+    QTest::newRow("1.4, a minimum flag alone is reserved")
+        << quint8(4) << quint8(0x05) << quint8(17) << plain << 170u;
+    QTest::newRow("1.4, other bits of the byte")
+        << quint8(4) << quint8(0xF0) << quint8(17) << plain << 170u;
+    QTest::newRow("1.5 reads the flags too") << quint8(5) << quint8(0x0F) << quint8(17)
+                                             << QList<int>{0x11D, 0x150, 0x137, 0x14B} << 170u;
+    QTest::newRow("1.3 reserves the byte")
+        << quint8(3) << quint8(0x0F) << quint8(17) << plain << 170u;
 }
 
 void TestEdid::rangeLimits()
 {
+    QFETCH(quint8, revision);
+    QFETCH(quint8, flags);
     QFETCH(quint8, clockByte);
+    QFETCH(QList<int>, rates);
     QFETCH(uint, clock);
 
     const QByteArray limits = QByteArrayLiteral("\x38\x4C\x1E\x51") + char(clockByte);
-    const MonitorRecord record = decoded(EdidBlock().descriptor(3, 0xFD, limits).bytes());
-    QCOMPARE(int(record.minVerticalRate), 0x38);
-    QCOMPARE(int(record.maxVerticalRate), 0x4C);
-    QCOMPARE(int(record.minHorizontalRate), 0x1E);
-    QCOMPARE(int(record.maxHorizontalRate), 0x51);
+    const MonitorRecord record = decoded(EdidBlock()
+                                             .set({{18, 1}, {19, revision}})
+                                             .descriptor(3, 0xFD, limits)
+                                             .set(54 + 3 * 18 + 4, flags)
+                                             .bytes());
+    QCOMPARE(QList<int>({record.minHorizontalRate, record.maxHorizontalRate, record.minVerticalRate,
+                         record.maxVerticalRate}),
+             rates);
     QCOMPARE(record.maxPixelClock, clock);
+}
 
-    const MonitorRecord none = decoded(EdidBlock().bytes());
+void TestEdid::noRangeLimits()
+{
+    // Neither version 1.4 nor any flag gives rates without the descriptor.
+    const MonitorRecord none = decoded(EdidBlock().set({{18, 1}, {19, 4}}).bytes());
     QCOMPARE(none.maxPixelClock, 0u);
     QCOMPARE(int(none.maxVerticalRate), 0);
+    QCOMPARE(int(none.maxHorizontalRate), 0);
+}
+
+void TestEdid::offsetFlagsOfVersion2AreNotRead()
+{
+    // Only EDID 1.x from revision 4 on defines the flags.
+    const MonitorRecord record = decoded(EdidBlock()
+                                             .set({{18, 2}, {19, 4}})
+                                             .descriptor(0, 0xFD, "\x38\x4C\x1E\x51\x11")
+                                             .set(54 + 4, 0x0F)
+                                             .bytes());
+    QCOMPARE(int(record.maxHorizontalRate), 0x51);
+    QCOMPARE(int(record.maxVerticalRate), 0x4C);
 }
 
 void TestEdid::refused_data()
@@ -362,7 +468,7 @@ void TestEdid::decodedRecordInvariants()
                                              .descriptor(0, 0xFC, "MMMMMMMMMMMMM")
                                              .descriptor(1, 0xFF, "SSSSSSSSSSSSS")
                                              .bytes());
-    QCOMPARE(record.modelName[13], '\0');
+    QCOMPARE(record.modelName[sizeof record.modelName - 1], '\0');
     QCOMPARE(record.serialText[13], '\0');
     QCOMPARE(record.manufacturerName[13], '\0');
     QCOMPARE(record.manufacturerCode[3], '\0');

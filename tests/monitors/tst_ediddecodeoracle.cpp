@@ -46,19 +46,55 @@ bool printable(const char *text)
     return true;
 }
 
-// The text of the last descriptor with `label` that holds any: a later one replaces an
-// earlier one, an empty one leaves it standing.
-QString lastText(const QString &output, const QString &label)
+QStringList descriptorTexts(const QString &output, const QString &label)
 {
-    QString text;
+    QStringList texts;
     const QRegularExpression line(QStringLiteral("^\\s*%1: '(.*)'$").arg(label),
                                   QRegularExpression::MultilineOption);
-    for (auto it = line.globalMatch(output); it.hasNext();) {
-        const QString found = it.next().captured(1);
-        if (!found.isEmpty())
-            text = found;
+    for (auto it = line.globalMatch(output); it.hasNext();)
+        texts.append(it.next().captured(1));
+    return texts;
+}
+
+bool blank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// The monitor's name from its name descriptors' texts as edid-decode prints them (up to the
+// line feed, spaces kept): joined straight on after a text of all 13 bytes, otherwise with one
+// space; blank texts and repeats of the name so far left out.
+QString joinedName(const QStringList &texts)
+{
+    QString name;
+    bool continues = false;
+    for (const QString &text : texts) {
+        if (blank(text) || text == name)
+            continue;
+        if (name.isEmpty() || continues) {
+            name += text;
+        } else {
+            while (name.endsWith(QLatin1Char(' ')))
+                name.chop(1);
+            int start = 0;
+            while (text.at(start) == QLatin1Char(' '))
+                ++start;
+            name += QLatin1Char(' ') + text.mid(start);
+        }
+        continues = text.size() == 13;
     }
-    return text;
+    return name;
+}
+
+// The serial number: the last text that isn't blank.
+QString lastText(const QStringList &texts)
+{
+    QString last;
+    for (const QString &text : texts) {
+        if (!blank(text))
+            last = text;
+    }
+    return last;
 }
 
 } // namespace
@@ -131,12 +167,11 @@ void TestEdidDecodeOracle::monitor()
     if (!gamma.isEmpty())
         QCOMPARE(qRound(record.gamma * 100), qRound(gamma.toDouble() * 100));
 
-    // Rates of EDID 1.4's offset flags read beyond 255, which this record doesn't hold.
     const QRegularExpressionMatch ranges =
         QRegularExpression(QStringLiteral("Monitor ranges[^:]*: (\\d+)-(\\d+) Hz V, (\\d+)-(\\d+) "
                                           "kHz H(, max dotclock (\\d+) MHz)?"))
             .match(base);
-    if (ranges.hasMatch() && ranges.captured(2).toInt() < 256 && ranges.captured(4).toInt() < 256) {
+    if (ranges.hasMatch()) {
         QCOMPARE(int(record.minVerticalRate), ranges.captured(1).toInt());
         QCOMPARE(int(record.maxVerticalRate), ranges.captured(2).toInt());
         QCOMPARE(int(record.minHorizontalRate), ranges.captured(3).toInt());
@@ -149,10 +184,10 @@ void TestEdidDecodeOracle::monitor()
 
     if (printable(record.modelName))
         QCOMPARE(QString::fromLatin1(record.modelName),
-                 lastText(base, QStringLiteral("Display Product Name")));
+                 joinedName(descriptorTexts(base, QStringLiteral("Display Product Name"))));
     if (printable(record.serialText))
         QCOMPARE(QString::fromLatin1(record.serialText),
-                 lastText(base, QStringLiteral("Display Product Serial Number")));
+                 lastText(descriptorTexts(base, QStringLiteral("Display Product Serial Number"))));
 }
 
 QTEST_GUILESS_MAIN(TestEdidDecodeOracle)

@@ -87,7 +87,8 @@ void tst_Plugin::metaDataKeys()
     QStringList keys = metaData.keys();
     keys.sort();
     QCOMPARE(keys, (QStringList{"IID", "MetaData", "className", "debug", "version"}));
-    QCOMPARE(metaData.value("IID").toString(), QStringLiteral(QQmlExtensionInterface_iid));
+    QCOMPARE(metaData.value("IID").toString(),
+             QStringLiteral("org.qt-project.Qt.QQmlExtensionInterface"));
     QCOMPARE(metaData.value("className").toString(), QStringLiteral("QmlPlugin"));
     QVERIFY(metaData.value("MetaData").isObject());
     QVERIFY(metaData.value("MetaData").toObject().isEmpty());

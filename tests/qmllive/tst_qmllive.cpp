@@ -5,12 +5,14 @@
 // on and unplugged from the connectors of a DRM sysfs tree that the plug-in reads.
 
 #include "drmtree.h"
+#include "edidblock.h"
 #include "testscreens.h"
 
 #include <QHash>
 #include <QObject>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QStringList>
 #include <QtQuickTest>
 
 class Machine : public QObject
@@ -58,6 +60,23 @@ public:
     {
         return m_tree.plug(connector, static_cast<std::uint16_t>(manufacturer),
                            static_cast<std::uint16_t>(product), model.toLatin1());
+    }
+
+    // A monitor that spreads its name over several name descriptors, one text each (at most
+    // four), as monitors with long names do.
+    Q_INVOKABLE bool plugNamedOver(const QString &connector, int manufacturer, int product,
+                                   const QStringList &texts)
+    {
+        EdidBlock block;
+        block.set({{8, static_cast<std::uint8_t>(manufacturer >> 8)},
+                   {9, static_cast<std::uint8_t>(manufacturer & 0xFF)},
+                   {10, static_cast<std::uint8_t>(product & 0xFF)},
+                   {11, static_cast<std::uint8_t>(product >> 8)},
+                   {18, 1},
+                   {19, 3}});
+        for (int i = 0; i < texts.size() && i < 4; ++i)
+            block.descriptor(i, 0xFC, texts[i].toLatin1().leftJustified(13, ' '));
+        return m_tree.plug(connector, block.bytes());
     }
 
     Q_INVOKABLE bool unplug(const QString &connector) { return m_tree.unplug(connector); }

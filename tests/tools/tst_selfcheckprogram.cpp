@@ -100,6 +100,7 @@ private slots:
     void edidCorpus();
     void machine_data();
     void machine();
+    void fortyOutputs();
 
 private:
     QString writeFile(const QString &name, const QByteArray &contents);
@@ -506,6 +507,40 @@ void SelfCheckProgramTest::machine()
     QCOMPARE(run.err, err);
     QCOMPARE(run.out, out);
     QCOMPARE(run.exitCode, exitCode);
+}
+
+// A tree of 40 outputs whose only monitor is on the last: every output is reported, the last
+// one with its monitor, and the monitor's record is loaded.
+void SelfCheckProgramTest::fortyOutputs()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no DRM tree");
+#endif
+    const QString root = m_dir.filePath("forty");
+    for (int i = 1; i < 40; ++i) {
+        const QString connector = QStringLiteral("forty/card0-DP-%1/").arg(i);
+        QVERIFY(QDir().mkpath(m_dir.filePath(connector)));
+        QVERIFY(!writeFile(connector + "status", "disconnected\n").isEmpty());
+    }
+    QVERIFY(QDir().mkpath(root + "/card0-HDMI-A-1"));
+    QVERIFY(!writeFile("forty/card0-HDMI-A-1/status", "connected\n").isEmpty());
+    QVERIFY(!writeFile("forty/card0-HDMI-A-1/enabled", "enabled\n").isEmpty());
+    QVERIFY(!writeFile("forty/card0-HDMI-A-1/edid", samsungEdid()).isEmpty());
+
+    const Run run = runProgram({"--drm-root", root});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QList<QByteArray> displays;
+    const QByteArray devices = run.out.left(run.out.indexOf(">> Data identification loading"));
+    for (const QByteArray &line : devices.split('\n')) {
+        if (line.startsWith("  Device Name.............. "))
+            displays.append(line);
+    }
+    QCOMPARE(displays.size(), 40);
+    QCOMPARE(displays.first(), QByteArray("  Device Name.............. DP-1\\"));
+    QCOMPARE(displays.last(), QByteArray("  Device Name.............. HDMI-A-1\\Monitor0"));
+    QVERIFY(run.out.contains("  Plug and Play ID......... SAM04EA\n  Hardware"));
+    QVERIFY(run.out.contains("\nPlug N Play #SAM04EA: Yes (OK)\n"));
 }
 
 QTEST_GUILESS_MAIN(SelfCheckProgramTest)

@@ -7,7 +7,10 @@
 #                                   COMMAND once (a Windows program under Wine), which also has
 #                                   Wine list its display devices; then wine_monitor_keys. The
 #                                   programs the caller starts later inherit the session
-#                                   (WINEPREFIX, and TESSELLON_WINE_SESSION set).
+#                                   (WINEPREFIX, and TESSELLON_WINE_SESSION set). Wine's null
+#                                   display driver, or its X11 driver on the X server that the
+#                                   caller names in $session_display; $session_end_hook, when
+#                                   set, is run when the session ends.
 #   wine_monitor_keys               sets $monitor_key and $parameters_key (its "Device
 #                                   Parameters" subkey, which holds the EDID value)
 #   set_monitor_pnp_id PNPID        the monitor's device ID, as Windows lists it, from PNPID
@@ -26,8 +29,12 @@ wine_session_start() {
     # No Mono or Gecko installer on the first start: nothing here needs .NET or HTML.
     export WINEDLLOVERRIDES="mscoree,mshtml="
     export TESSELLON_WINE_SESSION=1
-    # Wine's null display driver: the outputs it lists do not depend on the caller's session.
+    # The outputs that Wine lists do not depend on the caller's session: the null display
+    # driver, or the X11 driver on an X server of the caller's own.
     unset DISPLAY WAYLAND_DISPLAY
+    if [ -n "${session_display:-}" ]; then
+        export DISPLAY=$session_display
+    fi
     trap wine_session_end EXIT
 
     if ! wine wineboot -i >"$work/wineboot.log" 2>&1 || ! wineserver -w; then
@@ -48,6 +55,7 @@ wine_session_start() {
 wine_session_end() {
     wineserver -k 2>/dev/null || true
     rm -rf "$work"
+    ${session_end_hook:-}
 }
 
 wine_monitor_keys() {
