@@ -53,6 +53,14 @@ public:
         return std::string(raw.begin(), raw.end());
     }
 
+    // Everything not read yet.
+    std::vector<std::uint8_t> rest()
+    {
+        const std::size_t start = std::min(m_position, m_size);
+        m_position = m_size;
+        return std::vector<std::uint8_t>(m_data + start, m_data + m_size);
+    }
+
     // Exactly `size` raw bytes into `target`, zeros past the end of the input.
     void fill(void *target, std::size_t size)
     {

@@ -5,6 +5,7 @@
 #include "devicemodelcodec.h"
 #include "displaydevices.h"
 #include "edid.h"
+#include "fakexreplies.h"
 #include "fuzzstream.h"
 #include "monitorrecord.h"
 
@@ -401,6 +402,42 @@ Seeds reportSeeds()
             {"display-failed-stream", displayReportInput(display, {}, true)}};
 }
 
+// An Xauthority file with a cookie for display 0 of "host", then what the X server sends.
+Bytes xserverInput(const Bytes &setup, const std::vector<Bytes> &replies)
+{
+    const std::string cookieName = "MIT-MAGIC-COOKIE-1";
+    Bytes xauthority = {
+        0x01, 0x00, 0, 4, 'h', 'o', 's', 't', 0, 1, '0', 0, std::uint8_t(cookieName.size())};
+    xauthority.insert(xauthority.end(), cookieName.begin(), cookieName.end());
+    xauthority.insert(xauthority.end(), {0, 16});
+    xauthority.resize(xauthority.size() + 16, 0x5a);
+    FuzzWriter out;
+    out.bytes(xauthority);
+    out.fill(setup.data(), setup.size());
+    for (const Bytes &reply : replies)
+        out.fill(reply.data(), reply.size());
+    return out.data();
+}
+
+Seeds xserverSeeds()
+{
+    const Bytes edid = EdidBuilder().descriptor(0, 0xFC, "SyncMaster").sealed();
+    std::vector<Bytes> noRandr = fakex::replies({});
+    noRandr.resize(2);
+    noRandr[0][8] = 0; // RandR not present
+    std::vector<Bytes> noAtom = fakex::replies({});
+    noAtom.resize(4);
+    fakex::put<std::uint32_t>(noAtom[3], 8, 0); // no EDID atom, as XWayland
+    const Bytes refusal = {0, 4, 11, 0, 0, 0, 1, 0, 'N', 'o', '!', '!'};
+    return {{"one-output", xserverInput(fakex::setUp(), fakex::replies({{"HDMI-1", edid}}))},
+            {"two-outputs",
+             xserverInput(fakex::setUp(), fakex::replies({{"DP-1", edid}, {"HDMI-1", {}}}))},
+            {"two-screens", xserverInput(fakex::setUp(2), fakex::replies({{"HDMI-1", edid}}, 1))},
+            {"no-randr", xserverInput(fakex::setUp(), noRandr)},
+            {"no-edid-atom", xserverInput(fakex::setUp(), noAtom)},
+            {"refused", xserverInput(refusal, {})}};
+}
+
 void writeSeeds(const std::filesystem::path &directory, const Seeds &seeds)
 {
     std::filesystem::create_directories(directory);
@@ -427,5 +464,6 @@ int main(int argc, char **argv)
     writeSeeds(root / "fuzz_registry", registrySeeds());
     writeSeeds(root / "fuzz_displaydevices", displayDeviceSeeds());
     writeSeeds(root / "fuzz_reports", reportSeeds());
+    writeSeeds(root / "fuzz_xserver", xserverSeeds());
     return 0;
 }

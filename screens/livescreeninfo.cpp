@@ -2,6 +2,7 @@
 #include "livescreeninfo.h"
 
 #include "compositionrefreshrate.h"
+#include "identificationpass.h"
 #include "screenlistchanges.h"
 
 #include <QGuiApplication>
@@ -108,6 +109,7 @@ void LiveScreenInfo::updateAll()
     const std::uint64_t change = tessellon::screenListChanges();
     // A copy: the signals that these emit may reach code that changes the screens.
     const QList<LiveScreen *> screens = m_screens;
+    const tessellon::IdentificationPass pass;
     for (int i = 0; i < screens.size(); ++i) {
         screens.at(i)->setIndex(i);
         screens.at(i)->identify(change);

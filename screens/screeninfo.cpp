@@ -2,6 +2,7 @@
 #include "screeninfo.h"
 
 #include "compositionrefreshrate.h"
+#include "identificationpass.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -19,6 +20,7 @@ ScreenInfo *owner(QQmlListProperty<Screen> *list)
 ScreenInfo::ScreenInfo() : QObject(nullptr)
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
+    const tessellon::IdentificationPass pass;
     m_screens.reserve(screens.size());
     m_ownedScreens.reserve(static_cast<std::size_t>(screens.size()));
     for (int i = 0; i < screens.size(); ++i) {

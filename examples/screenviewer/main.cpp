@@ -112,12 +112,19 @@ void printScreens(QObject *info, QTextStream &out)
     out.flush();
 }
 
-// Where Qt would connect to a window system: a display to reach, or a platform chosen.
+// Whether Qt has a window system to connect to. Windows and macOS always have one, and name it
+// in no variable; on X11 and Wayland systems there is one only where the environment names a
+// display. A platform chosen outright is taken as chosen.
 bool displayGiven()
 {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
 }
 
 // A path as short as it reads well: relative below the current directory, absolute elsewhere.

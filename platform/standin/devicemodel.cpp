@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "devicemodel.h"
 
+#include "randranswers.h"
 #include "randrnaming.h"
-#include "randroutputs.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -35,18 +35,20 @@ DeviceModel readSystemDeviceModel(const std::string &root)
     DeviceModel model = readDrmSysfs(root);
     const char *display = std::getenv("DISPLAY");
     if (display && *display)
-        nameOutputsAfterRandr(model, readRandrOutputs(display));
+        nameOutputsAfterRandr(model, currentRandrOutputs(display));
     return model;
 }
 
 void setDeviceModel(DeviceModel model)
 {
+    forgetRandrAnswers();
     const std::lock_guard lock(modelMutex);
     modelSet = std::move(model);
 }
 
 void resetDeviceModel()
 {
+    forgetRandrAnswers();
     const std::lock_guard lock(modelMutex);
     modelSet.reset();
 }

@@ -33,23 +33,30 @@ constexpr const char *NonPnpMonitorName = "Generic Non-PnP Monitor";
 constexpr const char *NonPnpMonitorId = "Default_Monitor";
 
 // The file's bytes, or nothing when it is not a regular file, can't be read or holds more
-// than `limit` bytes. O_NONBLOCK keeps a FIFO put in a file's place from blocking the open.
+// than `limit` bytes. The type is checked before the open, so that a link to a device node
+// never opens the device, and again on what was opened, in case the entry changed in between;
+// O_NONBLOCK keeps a FIFO put in place meanwhile from blocking the open. sysfs gives its files
+// no size, so the bytes are read in chunks and kept at their own size.
 std::optional<std::vector<std::uint8_t>> readFile(const std::string &path, std::size_t limit)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat before = {};
+    if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+        return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
     std::optional<std::vector<std::uint8_t>> result;
-    struct stat status = {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        std::vector<std::uint8_t> bytes(limit + 1);
-        std::size_t length = 0;
+    struct stat opened = {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_ino == before.st_ino &&
+        opened.st_dev == before.st_dev) {
+        std::vector<std::uint8_t> bytes;
+        std::uint8_t chunk[4096];
         ssize_t got = 0;
-        while (length < bytes.size() &&
-               (got = ::read(fd, bytes.data() + length, bytes.size() - length)) > 0)
-            length += static_cast<std::size_t>(got);
-        if (got >= 0 && length <= limit) {
-            bytes.resize(length);
+        // One byte past the limit tells a file that is too large.
+        while (bytes.size() <= limit && (got = ::read(fd, chunk, sizeof chunk)) > 0)
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got == 0 && bytes.size() <= limit) {
+            bytes.shrink_to_fit();
             result = std::move(bytes);
         }
     }

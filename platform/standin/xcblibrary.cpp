@@ -43,35 +43,23 @@ std::optional<XcbLibrary> load()
     core(xcb.connectToFd, "xcb_connect_to_fd");
     core(xcb.connectionHasError, "xcb_connection_has_error");
     core(xcb.disconnect, "xcb_disconnect");
+    core(xcb.getFileDescriptor, "xcb_get_file_descriptor");
     core(xcb.flush, "xcb_flush");
     core(xcb.pollForReply, "xcb_poll_for_reply");
+    core(xcb.pollForQueuedEvent, "xcb_poll_for_queued_event");
     core(xcb.prefetchExtensionData, "xcb_prefetch_extension_data");
     core(xcb.getExtensionData, "xcb_get_extension_data");
     core(xcb.getInputFocus, "xcb_get_input_focus");
     core(xcb.internAtom, "xcb_intern_atom");
-    core(xcb.getSetup, "xcb_get_setup");
-    core(xcb.setupRootsIterator, "xcb_setup_roots_iterator");
-    core(xcb.screenNext, "xcb_screen_next");
 
     SymbolLoader randr("libxcb-randr.so.0");
     randr(xcb.randrId, "xcb_randr_id");
     randr(xcb.randrQueryVersion, "xcb_randr_query_version");
     randr(xcb.randrGetScreenResourcesCurrent, "xcb_randr_get_screen_resources_current");
-    randr(xcb.randrScreenResourcesOutputs, "xcb_randr_get_screen_resources_current_outputs");
-    randr(xcb.randrScreenResourcesOutputsLength,
-          "xcb_randr_get_screen_resources_current_outputs_length");
     randr(xcb.randrGetOutputInfo, "xcb_randr_get_output_info");
-    randr(xcb.randrOutputInfoName, "xcb_randr_get_output_info_name");
-    randr(xcb.randrOutputInfoNameLength, "xcb_randr_get_output_info_name_length");
     randr(xcb.randrGetOutputProperty, "xcb_randr_get_output_property");
-    randr(xcb.randrOutputPropertyData, "xcb_randr_get_output_property_data");
-    randr(xcb.randrOutputPropertyDataLength, "xcb_randr_get_output_property_data_length");
 
-    SymbolLoader xau("libXau.so.6");
-    xau(xcb.getBestAuthByAddr, "XauGetBestAuthByAddr");
-    xau(xcb.disposeAuth, "XauDisposeAuth");
-
-    if (!core.complete() || !randr.complete() || !xau.complete())
+    if (!core.complete() || !randr.complete())
         return std::nullopt;
     return xcb;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "xserverconnection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -33,11 +35,6 @@ using Clock = XServerConnection::Clock;
 
 constexpr int XTcpPort = 6000;                          // display N listens on 6000 + N
 constexpr const char *XSocketBase = "/tmp/.X11-unix/X"; // display N's Unix socket
-constexpr const char *CookieAuthorization = "MIT-MAGIC-COOKIE-1";
-// Address families of Xauthority entries (X11/Xauth.h, X11/X.h).
-constexpr unsigned short AuthFamilyInternet = 0;
-constexpr unsigned short AuthFamilyInternet6 = 6;
-constexpr unsigned short AuthFamilyLocal = 256;
 
 class UniqueFd
 {
@@ -152,23 +149,17 @@ UniqueFd tcpSocket(std::string host, int display, Clock::time_point deadline)
     return UniqueFd();
 }
 
-struct Authorization
-{
-    std::string name;
-    std::string data;
-};
-
-// The MIT-MAGIC-COOKIE-1 that Xauthority ($XAUTHORITY, else ~/.Xauthority) holds for the
-// server at the other end of `fd`, looked up as libxcb does: local connections, loopback TCP
-// included, by this host's name, others by the server's address. None when there is no entry
-// (the server may still let us in, by user or by host).
-Authorization authorizationFor(const XcbLibrary &xcb, int fd, int display)
+// The cookie that Xauthority holds for the server at the other end of `fd`, looked up as
+// libxcb does: local connections, loopback TCP included, by this host's name, others by the
+// server's address. None when there is no entry (the server may still let us in, by user or
+// by host), or the file isn't read by the deadline.
+XAuthorization authorizationFor(int fd, int display, Clock::time_point deadline)
 {
     sockaddr_storage peer = {};
     socklen_t peerLength = sizeof peer;
     if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerLength) != 0)
         return {};
-    unsigned short family = AuthFamilyLocal;
+    std::uint16_t family = AuthFamilyLocal;
     std::string address;
     if (peer.ss_family == AF_INET6) {
         const in6_addr &ip = reinterpret_cast<const sockaddr_in6 &>(peer).sin6_addr;
@@ -195,58 +186,165 @@ Authorization authorizationFor(const XcbLibrary &xcb, int fd, int display)
             return {};
         address = hostName;
     }
-
-    const std::string number = std::to_string(display);
-    char *names[] = {const_cast<char *>(CookieAuthorization)};
-    int nameLengths[] = {static_cast<int>(std::strlen(CookieAuthorization))};
-    Xauth *entry = xcb.getBestAuthByAddr(family, static_cast<unsigned short>(address.size()),
-                                         address.data(), static_cast<unsigned short>(number.size()),
-                                         number.data(), 1, names, nameLengths);
-    if (!entry)
-        return {};
-    Authorization authorization{std::string(entry->name, entry->name_length),
-                                std::string(entry->data, entry->data_length)};
-    xcb.disposeAuth(entry);
-    return authorization;
+    const auto file = readXauthority(xauthorityPath(), deadline);
+    return file ? findCookie(*file, family, address, std::to_string(display)) : XAuthorization();
 }
 
-// The connection on `server`, set up by xcb_connect_to_fd(), which waits without a bound for
-// the server's answer. A watchdog thread shuts the socket down at the deadline,
-// which ends xcb's wait with a failed connection; it works on a descriptor of its own, so that
-// it never touches a number that xcb has closed and the system handed out again.
-xcb_connection_t *setUp(const XcbLibrary &xcb, UniqueFd server, Authorization authorization,
-                        Clock::time_point deadline)
+bool sendAll(int fd, const std::vector<std::uint8_t> &bytes, Clock::time_point deadline)
 {
-    const UniqueFd watched(::fcntl(server.get(), F_DUPFD_CLOEXEC, 0));
-    if (!watched)
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t done = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (done > 0)
+            sent += static_cast<std::size_t>(done);
+        else if (done == 0 || (errno != EAGAIN && errno != EINTR) ||
+                 !waitFor(fd, POLLOUT, deadline))
+            return false;
+    }
+    return true;
+}
+
+bool receiveAll(int fd, std::uint8_t *bytes, std::size_t size, Clock::time_point deadline)
+{
+    std::size_t received = 0;
+    while (received < size) {
+        const ssize_t done = ::recv(fd, bytes + received, size - received, 0);
+        if (done > 0)
+            received += static_cast<std::size_t>(done);
+        else if (done == 0 || (errno != EAGAIN && errno != EINTR) || !waitFor(fd, POLLIN, deadline))
+            return false;
+    }
+    return true;
+}
+
+template <typename T> T valueAt(const std::vector<std::uint8_t> &bytes, std::size_t offset)
+{
+    T value;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+constexpr std::size_t padded(std::size_t length)
+{
+    return (length + 3) & ~std::size_t(3);
+}
+
+// The set-up request in this machine's byte order, as xcb would send it.
+std::vector<std::uint8_t> setUpRequest(const XAuthorization &authorization)
+{
+    const std::uint16_t probe = 1;
+    std::uint8_t firstByte = 0;
+    std::memcpy(&firstByte, &probe, 1);
+    const auto name =
+        static_cast<std::uint16_t>(std::min<std::size_t>(authorization.name.size(), 0xFFFF));
+    const auto data =
+        static_cast<std::uint16_t>(std::min<std::size_t>(authorization.data.size(), 0xFFFF));
+    std::vector<std::uint8_t> request(12 + padded(name) + padded(data), 0);
+    request[0] = firstByte == 1 ? 'l' : 'B';
+    const std::uint16_t fields[] = {11, 0, name, data}; // protocol 11.0
+    std::memcpy(request.data() + 2, fields, sizeof fields);
+    std::memcpy(request.data() + 12, authorization.name.data(), name);
+    std::memcpy(request.data() + 12 + padded(name), authorization.data.data(), data);
+    return request;
+}
+
+// The server's set-up reply, whole; nothing when it doesn't come by the deadline.
+std::optional<std::vector<std::uint8_t>> setUpReply(int fd, Clock::time_point deadline)
+{
+    constexpr std::size_t HeaderSize = 8;
+    std::vector<std::uint8_t> reply(HeaderSize);
+    if (!receiveAll(fd, reply.data(), HeaderSize, deadline))
+        return std::nullopt;
+    reply.resize(HeaderSize + 4 * std::size_t(valueAt<std::uint16_t>(reply, 6)));
+    if (!receiveAll(fd, reply.data() + HeaderSize, reply.size() - HeaderSize, deadline))
+        return std::nullopt;
+    return reply;
+}
+
+// The root windows of a successful set-up reply, walked within its bytes: the vendor, the
+// pixmap formats, then each screen with its depths and their visuals. Nothing when the server
+// refused the client, or the lists don't fit the reply.
+std::optional<std::vector<xcb_window_t>> checkedRoots(const std::vector<std::uint8_t> &setup)
+{
+    constexpr std::size_t FixedSize = sizeof(xcb_setup_t); // 40
+    constexpr std::size_t FormatSize = sizeof(xcb_format_t);
+    constexpr std::size_t ScreenSize = sizeof(xcb_screen_t);
+    constexpr std::size_t DepthSize = sizeof(xcb_depth_t);
+    constexpr std::size_t VisualSize = sizeof(xcb_visualtype_t);
+    // The core protocol's smallest request limit: below it, xcb asks for more before sending.
+    constexpr std::uint16_t SmallestRequestLimit = 4096;
+    if (setup.size() < FixedSize || setup[0] != 1)
+        return std::nullopt;
+    const auto *fixed = reinterpret_cast<const xcb_setup_t *>(setup.data());
+    if (fixed->maximum_request_length < SmallestRequestLimit)
+        return std::nullopt;
+    std::size_t offset =
+        FixedSize + padded(fixed->vendor_len) + FormatSize * fixed->pixmap_formats_len;
+    std::vector<xcb_window_t> roots;
+    for (unsigned screen = 0; screen < fixed->roots_len; ++screen) {
+        if (setup.size() - std::min(offset, setup.size()) < ScreenSize)
+            return std::nullopt;
+        roots.push_back(valueAt<xcb_window_t>(setup, offset + offsetof(xcb_screen_t, root)));
+        const std::uint8_t depths = setup[offset + offsetof(xcb_screen_t, allowed_depths_len)];
+        offset += ScreenSize;
+        for (unsigned depth = 0; depth < depths; ++depth) {
+            if (setup.size() - std::min(offset, setup.size()) < DepthSize)
+                return std::nullopt;
+            const auto visuals =
+                valueAt<std::uint16_t>(setup, offset + offsetof(xcb_depth_t, visuals_len));
+            offset += DepthSize + VisualSize * visuals;
+        }
+    }
+    if (offset > setup.size())
+        return std::nullopt;
+    return roots;
+}
+
+// The set-up of `server`, done here: xcb reads a set-up reply without a bound and trusts its
+// counts (it writes a refusal's reason to stderr from past its buffer, when the reason is
+// longer than the reply). The checked reply is given to xcb_connect_to_fd() on a socket pair,
+// by a thread that sends it once xcb's set-up request has come (xcb takes whatever comes
+// before for replies); then the server's socket takes the place of xcb's end of the pair,
+// under the same descriptor number. The server has seen one set-up request, ours.
+xcb_connection_t *setUpConnection(const XcbLibrary &xcb, const UniqueFd &server,
+                                  const XAuthorization &authorization, Clock::time_point deadline,
+                                  std::vector<xcb_window_t> &roots)
+{
+    if (!sendAll(server.get(), setUpRequest(authorization), deadline))
         return nullptr;
-    std::mutex mutex;
-    std::condition_variable condition;
-    bool done = false;
-    std::thread watchdog;
+    const auto setup = setUpReply(server.get(), deadline);
+    if (!setup)
+        return nullptr;
+    auto checked = checkedRoots(*setup);
+    if (!checked)
+        return nullptr;
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pair) != 0)
+        return nullptr;
+    UniqueFd xcbEnd(pair[0]);
+    UniqueFd ourEnd(pair[1]);
+    const int fd = xcbEnd.get();
+    std::thread feeder;
     try {
-        watchdog = std::thread([&] {
-            std::unique_lock lock(mutex);
-            if (!condition.wait_until(lock, deadline, [&] { return done; }))
-                ::shutdown(watched.get(), SHUT_RDWR);
+        // Closing its end, at the latest at the deadline, ends xcb's wait: it has been given
+        // the set-up whole, or it reads the end of the stream.
+        feeder = std::thread([end = std::move(ourEnd), &setup, deadline] {
+            std::uint8_t request[64];
+            if (waitFor(end.get(), POLLIN, deadline) &&
+                ::recv(end.get(), request, sizeof request, 0) > 0)
+                sendAll(end.get(), *setup, deadline);
         });
     } catch (const std::system_error &) {
-        return nullptr; // no thread to be had: no X server either
+        return nullptr;
     }
-    xcb_auth_info_t auth = {static_cast<int>(authorization.name.size()), authorization.name.data(),
-                            static_cast<int>(authorization.data.size()), authorization.data.data()};
     // Owns the descriptor from here on, also when it fails.
-    xcb_connection_t *connection = xcb.connectToFd(server.release(), &auth);
-    {
-        const std::lock_guard lock(mutex);
-        done = true;
-    }
-    condition.notify_one();
-    watchdog.join();
-    if (xcb.connectionHasError(connection)) {
+    xcb_connection_t *connection = xcb.connectToFd(xcbEnd.release(), nullptr);
+    feeder.join();
+    if (xcb.connectionHasError(connection) || ::dup3(server.get(), fd, O_CLOEXEC) != fd) {
         xcb.disconnect(connection);
         return nullptr;
     }
+    roots = std::move(*checked);
     return connection;
 }
 
@@ -285,11 +383,58 @@ private:
     bool m_wasPending;
 };
 
+// Shuts the socket down at the deadline, unless stopped before: every wait of xcb's on it
+// ends then, with a failed connection. It works on a descriptor of its own, so that it never
+// touches a number that xcb has closed and the system handed out again.
+class XServerConnection::Watchdog
+{
+public:
+    static std::unique_ptr<Watchdog> start(int socket, Clock::time_point deadline)
+    {
+        UniqueFd watched(::fcntl(socket, F_DUPFD_CLOEXEC, 0));
+        if (!watched)
+            return nullptr;
+        auto watchdog = std::unique_ptr<Watchdog>(new Watchdog(std::move(watched)));
+        try {
+            watchdog->m_thread = std::thread([dog = watchdog.get(), deadline] {
+                std::unique_lock lock(dog->m_mutex);
+                if (!dog->m_condition.wait_until(lock, deadline, [dog] { return dog->m_done; }))
+                    ::shutdown(dog->m_watched.get(), SHUT_RDWR);
+            });
+        } catch (const std::system_error &) {
+            return nullptr; // no thread to be had: no X server either
+        }
+        return watchdog;
+    }
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_condition.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    Watchdog(const Watchdog &) = delete;
+    Watchdog &operator=(const Watchdog &) = delete;
+
+private:
+    explicit Watchdog(UniqueFd watched) : m_watched(std::move(watched)) {}
+
+    UniqueFd m_watched;
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
+    bool m_done = false; // guarded by m_mutex
+    std::thread m_thread;
+};
+
 std::unique_ptr<XServerConnection> XServerConnection::open(const XcbLibrary &xcb,
                                                            const std::string &display,
                                                            Clock::time_point deadline)
 {
-    auto signalBlock = std::make_unique<PipeSignalBlock>();
     char *host = nullptr;
     int number = 0;
     int screen = 0;
@@ -302,29 +447,41 @@ std::unique_ptr<XServerConnection> XServerConnection::open(const XcbLibrary &xcb
                           : tcpSocket(hostName, number, deadline);
     if (!server)
         return nullptr;
-    const int fd = server.get();
-    Authorization authorization = authorizationFor(xcb, fd, number);
-    xcb_connection_t *connection =
-        setUp(xcb, std::move(server), std::move(authorization), deadline);
-    if (!connection)
-        return nullptr;
-    return std::unique_ptr<XServerConnection>(
-        new XServerConnection(std::move(signalBlock), xcb, connection, fd, deadline));
+    const XAuthorization authorization = authorizationFor(server.get(), number, deadline);
+    return setUp(xcb, server.release(), authorization, deadline);
 }
 
-XServerConnection::XServerConnection(std::unique_ptr<PipeSignalBlock> signalBlock,
-                                     const XcbLibrary &xcb, xcb_connection_t *connection, int fd,
-                                     Clock::time_point deadline)
-    : m_signalBlock(std::move(signalBlock)), m_xcb(xcb), m_connection(connection), m_fd(fd),
-      m_deadline(deadline)
+std::unique_ptr<XServerConnection> XServerConnection::setUp(const XcbLibrary &xcb, int socket,
+                                                            const XAuthorization &authorization,
+                                                            Clock::time_point deadline)
+{
+    const UniqueFd server(socket);
+    const int flags = ::fcntl(server.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(server.get(), F_SETFL, flags | O_NONBLOCK) != 0)
+        return nullptr;
+    std::unique_ptr<XServerConnection> connection(new XServerConnection(xcb, deadline));
+    connection->m_watchdog = Watchdog::start(server.get(), deadline);
+    if (!connection->m_watchdog)
+        return nullptr;
+    connection->m_connection =
+        setUpConnection(xcb, server, authorization, deadline, connection->m_roots);
+    if (!connection->m_connection)
+        return nullptr;
+    connection->m_fd = xcb.getFileDescriptor(connection->m_connection);
+    return connection;
+}
+
+XServerConnection::XServerConnection(const XcbLibrary &xcb, Clock::time_point deadline)
+    : m_xcb(xcb), m_deadline(deadline), m_signalBlock(std::make_unique<PipeSignalBlock>())
 {}
 
 XServerConnection::~XServerConnection()
 {
-    m_xcb.disconnect(m_connection);
+    if (m_connection)
+        m_xcb.disconnect(m_connection);
 }
 
-void *XServerConnection::awaitReply(unsigned int sequence)
+void *XServerConnection::awaitReply(unsigned int sequence, std::size_t &size)
 {
     if (m_xcb.flush(m_connection) <= 0)
         return nullptr;
@@ -333,8 +490,14 @@ void *XServerConnection::awaitReply(unsigned int sequence)
         xcb_generic_error_t *error = nullptr;
         if (m_xcb.pollForReply(m_connection, sequence, &reply, &error)) {
             std::free(error);
+            // What xcb read of it: the 32 bytes of every reply and its length field's words.
+            if (reply)
+                size = 32 + 4 * std::size_t(static_cast<xcb_generic_reply_t *>(reply)->length);
             return reply;
         }
+        // Events nobody asked for would pile up in xcb's queue while a server sends them.
+        while (xcb_generic_event_t *event = m_xcb.pollForQueuedEvent(m_connection))
+            std::free(event);
         if (!waitFor(m_fd, POLLIN, m_deadline))
             return nullptr;
     }

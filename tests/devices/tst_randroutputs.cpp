@@ -1,154 +1,92 @@
 // SPDX-License-Identifier: MIT
 // Reading an X server's RandR outputs: from Xvfb, and from X servers that aren't there, don't
-// answer or answer wrongly, with which the identification must go on by DRM names within
-// XServerTimeLimit.
+// answer, answer slowly or answer with replies that don't add up, with which the
+// identification must go on by DRM names within XServerTimeLimit; and a ScreenInfo that asks
+// the server once for all its screens.
 
 #include "drmtree.h"
+#include "fakexserver.h"
 #include "testdevicemodel.h"
+#include "testscreens.h"
 #include "xvfbserver.h"
 
 #include "displaydevices.h"
+#include "screeninfo.h"
 #include "standin/randroutputs.h"
 
 #include <QtTest>
 
-#include <atomic>
-#include <thread>
-#include <vector>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <sys/stat.h>
 
 using namespace tessellon;
 using namespace testmodel;
 
 namespace {
 
-// What a fake X server does with a connection.
-enum class Behaviour
+using fakex::Bytes;
+using fakex::put;
+
+// The DRM connector's name, kept whenever the X server's answer is not used.
+const QByteArray DrmName = "HDMI-A-1";
+// The output's name as the fake server gives it, with the connector's EDID.
+const QByteArray XName = "HDMI-1";
+
+FakeXScript conversation(std::size_t outputs = 1)
 {
-    Absent,       // nothing listens on the display
-    NeverAccepts, // listens; the kernel completes the connection, nobody reads or answers
-    NeverAnswers, // as NeverAccepts, over TCP
-    ClosesAtOnce, // accepts and hangs up
-    StopsMidway,  // accepts, reads the request, sends part of a successful answer
-    Refuses,      // answers "Failed", as a server that wants another cookie does
-    StopsReading, // sets the connection up, then reads no more: writing to it fails
-};
+    std::vector<fakex::Output> list;
+    for (std::size_t i = 0; i < outputs; ++i)
+        list.push_back({XName.toStdString(), bytesOf(samsungEdid())});
+    return {fakex::setUp(), fakex::replies(list)};
+}
 
-// A fake X server on a display of its own: display N's abstract Unix socket (or TCP port
-// 6000 + N) for the first N from 4000 that is free.
-class FakeXServer
+// The well-formed conversation with one field of one of its replies changed.
+template <typename T> FakeXScript withField(std::size_t reply, std::size_t offset, T value)
 {
-public:
-    explicit FakeXServer(Behaviour behaviour) : m_behaviour(behaviour)
-    {
-        const bool tcp = behaviour == Behaviour::NeverAnswers;
-        for (int display = 4000; display < 4100 && m_listener < 0; ++display) {
-            const int fd = ::socket(tcp ? AF_INET : AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            if ((tcp ? bindTcp(fd, display) : bindUnix(fd, display)) && ::listen(fd, 8) == 0) {
-                m_listener = fd;
-                m_display = (tcp ? "127.0.0.1:" : ":") + QByteArray::number(display);
-            } else {
-                ::close(fd);
-            }
-        }
-        if (behaviour == Behaviour::Absent) {
-            ::close(m_listener);
-            m_listener = -1;
-        } else if (behaviour != Behaviour::NeverAccepts && behaviour != Behaviour::NeverAnswers) {
-            m_thread = std::thread([this] { serve(); });
-        }
-    }
+    FakeXScript script = conversation();
+    put<T>(script.replies[reply], offset, value);
+    return script;
+}
 
-    ~FakeXServer()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        for (const int fd : m_connections)
-            ::close(fd);
-        if (m_listener >= 0)
-            ::close(m_listener);
-    }
+template <typename T> FakeXScript withSetUpField(std::size_t offset, T value)
+{
+    FakeXScript script = conversation();
+    put<T>(script.setup, offset, value);
+    return script;
+}
 
-    QByteArray display() const { return m_display; }
+// The reply positions in the conversation with one output.
+constexpr std::size_t ResourcesReply = 4;
+constexpr std::size_t InfoReply = 5;
+constexpr std::size_t PropertyReply = 6;
 
-private:
-    static bool bindUnix(int fd, int display)
-    {
-        const QByteArray path = "/tmp/.X11-unix/X" + QByteArray::number(display);
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path + 1, path.constData(), std::size_t(path.size()));
-        return ::bind(fd, reinterpret_cast<sockaddr *>(&address),
-                      socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size())) == 0 &&
-               !QFile::exists(QString::fromLatin1(path));
-    }
+FakeXScript setUpOnly(Bytes setup)
+{
+    FakeXScript script;
+    script.setup = std::move(setup);
+    return script;
+}
 
-    static bool bindTcp(int fd, int display)
-    {
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(std::uint16_t(6000 + display));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    }
+// A refusal: status 0, the reason's length, protocol 11.0, the length of the reason.
+Bytes refusal(std::uint8_t reasonLength, const Bytes &reason)
+{
+    Bytes setup = {0, reasonLength, 11, 0, 0, 0, std::uint8_t(reason.size() / 4), 0};
+    fakex::append(setup, reason);
+    return setup;
+}
 
-    void serve()
-    {
-        while (!m_stop) {
-            pollfd ready = {m_listener, POLLIN, 0};
-            if (::poll(&ready, 1, 20) != 1)
-                continue;
-            const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
-                continue;
-            if (m_behaviour == Behaviour::ClosesAtOnce) {
-                ::close(fd);
-                continue;
-            }
-            m_connections.push_back(fd);
-            char request[12];
-            if (::recv(fd, request, sizeof request, MSG_WAITALL) != sizeof request)
-                continue;
-            const QByteArray answer = answerFor(m_behaviour);
-            ::send(fd, answer.constData(), std::size_t(answer.size()), MSG_NOSIGNAL);
-            if (m_behaviour == Behaviour::StopsReading)
-                ::shutdown(fd, SHUT_RD);
-        }
-    }
-
-    // Little-endian, as the client on this machine speaks: status, reason length (for a
-    // refusal), protocol 11.0, then the length of what follows in units of four bytes.
-    static QByteArray answerFor(Behaviour behaviour)
-    {
-        if (behaviour == Behaviour::Refuses)
-            return QByteArray("\x00\x04\x0b\x00\x00\x00\x01\x00No!!", 12);
-        if (behaviour == Behaviour::StopsMidway)
-            return QByteArray("\x01\x00\x0b\x00\x00\x00\x40\x00partial", 15);
-        // A whole set-up with no screens: release, resource ID base and mask, motion buffer,
-        // vendor length 4, request length, no roots or formats, byte and bit order,
-        // scanline unit and pad, keycodes 8 to 255, four bytes of padding, the vendor.
-        return QByteArray("\x01\x00\x0b\x00\x00\x00\x09\x00"
-                          "\x00\x00\x00\x00\x00\x00\x20\x00\xff\xff\x1f\x00\x00\x00\x00\x00"
-                          "\x04\x00\xff\xff\x00\x00\x00\x00\x20\x20\x08\xff\x00\x00\x00\x00"
-                          "fake",
-                          44);
-    }
-
-    Behaviour m_behaviour;
-    int m_listener = -1;
-    QByteArray m_display;
-    std::vector<int> m_connections; // held open until the end
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+enum class Xauthority
+{
+    Missing,
+    Fifo,
+    DeviceNode, // /dev/zero, which reads for ever
+    Huge,       // 50 MB
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Behaviour)
+Q_DECLARE_METATYPE(FakeXScript)
+Q_DECLARE_METATYPE(Xauthority)
 
 class TestRandrOutputs : public QObject
 {
@@ -159,6 +97,8 @@ private slots:
 
     void identificationGoesOn_data();
     void identificationGoesOn();
+    void screenInfoAsksOnce_data();
+    void screenInfoAsksOnce();
     void xvfbOutputs();
 };
 
@@ -168,34 +108,145 @@ void TestRandrOutputs::cleanup()
     qunsetenv("XAUTHORITY");
     qunsetenv("TESSELLON_DRM_ROOT");
     standin::resetDeviceModel();
+    testscreens::removeAll();
 }
 
 void TestRandrOutputs::identificationGoesOn_data()
 {
     QTest::addColumn<Behaviour>("behaviour");
+    QTest::addColumn<FakeXScript>("script");
     QTest::addColumn<QByteArray>("display"); // when no fake server serves it
+    QTest::addColumn<Xauthority>("xauthority");
+    QTest::addColumn<QByteArray>("name"); // the connector's, for SAM04EA
 
-    QTest::newRow("nothing listens") << Behaviour::Absent << QByteArray();
-    QTest::newRow("listens, never answers") << Behaviour::NeverAccepts << QByteArray();
-    QTest::newRow("TCP, never answers") << Behaviour::NeverAnswers << QByteArray();
-    QTest::newRow("hangs up at once") << Behaviour::ClosesAtOnce << QByteArray();
-    QTest::newRow("stops in the middle of its answer") << Behaviour::StopsMidway << QByteArray();
-    QTest::newRow("refuses the client") << Behaviour::Refuses << QByteArray();
-    QTest::newRow("stops reading after the set-up") << Behaviour::StopsReading << QByteArray();
-    QTest::newRow("not a display name") << Behaviour::Absent << QByteArray("no display");
-    QTest::newRow("host name, not looked up") << Behaviour::Absent << QByteArray("x.invalid:0");
+    using Info = xcb_randr_get_output_info_reply_t;
+    using Property = xcb_randr_get_output_property_reply_t;
+    using Resources = xcb_randr_get_screen_resources_current_reply_t;
+    const auto row = [](const char *name, FakeXScript script, const QByteArray &result = DrmName,
+                        Xauthority xauthority = Xauthority::Missing) {
+        QTest::newRow(name) << Behaviour::PlaysScript << script << QByteArray() << xauthority
+                            << result;
+    };
+    const auto silent = [](Behaviour behaviour, const char *name, const QByteArray &display = {}) {
+        QTest::newRow(name) << behaviour << FakeXScript() << display << Xauthority::Missing
+                            << DrmName;
+    };
+
+    row("answers: the output's name", conversation(), XName);
+    row("answers, a second screen without outputs",
+        {fakex::setUp(2), fakex::replies({{XName.toStdString(), bytesOf(samsungEdid())}}, 1)},
+        XName);
+
+    silent(Behaviour::Absent, "nothing listens");
+    silent(Behaviour::NeverAccepts, "listens, never answers");
+    silent(Behaviour::NeverAnswers, "TCP, never answers");
+    silent(Behaviour::ClosesAtOnce, "hangs up at once");
+    silent(Behaviour::Absent, "not a display name", "no display");
+    silent(Behaviour::Absent, "host name, not looked up", "x.invalid:0");
+    row("accepts, never answers", setUpOnly({}));
+    row("refuses the client", setUpOnly(refusal(4, {'N', 'o', '!', '!'})));
+    row("refuses, its reason longer than the reply", setUpOnly(refusal(255, {})));
+
+    // The set-up.
+    Bytes partial = fakex::setUp();
+    partial.resize(20);
+    row("stops in the middle of its set-up", setUpOnly(partial));
+    row("screen count past the set-up",
+        withSetUpField<std::uint8_t>(offsetof(xcb_setup_t, roots_len), 255));
+    const std::size_t depth =
+        fakex::setUp().size() - sizeof(xcb_visualtype_t) - sizeof(xcb_depth_t);
+    row("visual count past the set-up",
+        withSetUpField<std::uint16_t>(depth + offsetof(xcb_depth_t, visuals_len), 0xFFFF));
+    row("depth count past the set-up",
+        withSetUpField<std::uint8_t>(
+            depth - sizeof(xcb_screen_t) + offsetof(xcb_screen_t, allowed_depths_len), 255));
+    row("request limit below the core protocol's",
+        withSetUpField<std::uint16_t>(offsetof(xcb_setup_t, maximum_request_length), 16));
+
+    // Counts and lengths past the replies.
+    row("output count past the resources",
+        withField<std::uint16_t>(ResourcesReply, offsetof(Resources, num_outputs), 0xFFFF));
+    row("CRTC count past the resources",
+        withField<std::uint16_t>(ResourcesReply, offsetof(Resources, num_crtcs), 0x4000));
+    row("CRTC count past the output info",
+        withField<std::uint16_t>(InfoReply, offsetof(Info, num_crtcs), 0xFFFF));
+    row("clone count past the output info",
+        withField<std::uint16_t>(InfoReply, offsetof(Info, num_clones), 0xFFFF));
+    row("name length past the output info",
+        withField<std::uint16_t>(InfoReply, offsetof(Info, name_len), 0xFFFF));
+    row("1024 EDID bytes said, 128 sent",
+        withField<std::uint32_t>(PropertyReply, offsetof(Property, num_items), 1024));
+    row("64 KiB EDID said",
+        withField<std::uint32_t>(PropertyReply, offsetof(Property, num_items), 0x10000));
+    row("2^31 EDID bytes said",
+        withField<std::uint32_t>(PropertyReply, offsetof(Property, num_items), 0x80000000u));
+    row("2^32 - 1 EDID bytes said",
+        withField<std::uint32_t>(PropertyReply, offsetof(Property, num_items), 0xFFFFFFFFu));
+    row("property of format 7",
+        withField<std::uint8_t>(PropertyReply, offsetof(Property, format), 7));
+    FakeXScript refused = conversation();
+    refused.replies[ResourcesReply] = fakex::reply(5, Bytes(32, 0));
+    refused.replies[ResourcesReply][0] = 0; // an error: BadWindow, say
+    refused.replies[ResourcesReply][1] = 3;
+    row("an error for the resources", refused);
+    FakeXScript shortInfo = conversation();
+    shortInfo.replies[InfoReply] = fakex::reply(6, Bytes(32, 0));
+    row("output info shorter than its fixed part", shortInfo);
+    row("more outputs than any machine has", conversation(standin::RandrOutputLimit + 1));
+
+    // Waits.
+    FakeXScript silence = conversation();
+    silence.replies[PropertyReply].resize(32);
+    put<std::uint32_t>(silence.replies[PropertyReply], 4, 1000);
+    row("a reply's header, then silence", silence);
+    FakeXScript deaf = conversation();
+    deaf.readsRequests = false;
+    row("reads nothing after the set-up", deaf);
+    FakeXScript trickle = conversation();
+    trickle.trickles = true;
+    row("trickles its answer byte by byte", trickle);
+
+    // Xauthority that can't be read: the exchange goes on without a cookie.
+    row("Xauthority a FIFO", conversation(), XName, Xauthority::Fifo);
+    row("Xauthority /dev/zero", conversation(), XName, Xauthority::DeviceNode);
+    row("Xauthority of 50 MB", conversation(), XName, Xauthority::Huge);
 }
 
-// With any of these, the stand-in gives the DRM names, and the connection attempt ends within
-// XServerTimeLimit (the margin is for a loaded machine, not part of the bound).
+// With any of these, the stand-in gives the DRM names unless the server answered in full, and
+// every exchange ends within XServerTimeLimit (the margin is for a loaded machine, not part of
+// the bound).
 void TestRandrOutputs::identificationGoesOn()
 {
     QFETCH(Behaviour, behaviour);
+    QFETCH(FakeXScript, script);
     QFETCH(QByteArray, display);
-    const FakeXServer server(behaviour);
+    QFETCH(Xauthority, xauthority);
+    QFETCH(QByteArray, name);
+    const FakeXServer server(behaviour, script);
     if (display.isEmpty())
         display = server.display();
     QVERIFY(!display.isEmpty());
+
+    QTemporaryDir dir;
+    const QString cookies = dir.filePath(QStringLiteral("Xauthority"));
+    switch (xauthority) {
+    case Xauthority::Missing:
+        qputenv("XAUTHORITY", QFile::encodeName(cookies));
+        break;
+    case Xauthority::Fifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(cookies).constData(), 0600), 0);
+        qputenv("XAUTHORITY", QFile::encodeName(cookies));
+        break;
+    case Xauthority::DeviceNode:
+        qputenv("XAUTHORITY", "/dev/zero");
+        break;
+    case Xauthority::Huge: {
+        QFile file(cookies);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(50 * 1000 * 1000));
+        qputenv("XAUTHORITY", QFile::encodeName(cookies));
+        break;
+    }
+    }
 
     DrmTree tree;
     tree.connector("card0-HDMI-A-1", "connected", "enabled", samsungEdid());
@@ -203,12 +254,74 @@ void TestRandrOutputs::identificationGoesOn()
     qputenv("DISPLAY", display);
     standin::resetDeviceModel();
 
+    const auto limit = standin::XServerTimeLimit.count();
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(standin::readRandrOutputs(display.toStdString()).empty());
-    QCOMPARE(findMonitorPnpId("HDMI-A-1"), std::string("SAM04EA"));
-    const auto limit = standin::XServerTimeLimit.count();
-    QVERIFY2(timer.elapsed() < 2 * limit + 2000, QByteArray::number(timer.elapsed()));
+    const auto answer = standin::readRandrOutputs(display.toStdString());
+    QVERIFY2(timer.elapsed() < limit + 1000, QByteArray::number(timer.elapsed()));
+    QCOMPARE(answer.has_value(), name == XName);
+
+    timer.restart();
+    QCOMPARE(findMonitorPnpId(name.constData()), std::string("SAM04EA"));
+    QVERIFY2(timer.elapsed() < limit + 1000, QByteArray::number(timer.elapsed()));
+}
+
+void TestRandrOutputs::screenInfoAsksOnce_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::newRow("silent server") << false;
+    QTest::newRow("answering server") << true;
+}
+
+// Four screens, four connectors with monitors of their own, and an X server that names the
+// outputs HDMI-1 to HDMI-4: one ScreenInfo is one exchange with it, whether it answers or not,
+// and a server that gave no answer is left alone for a while.
+void TestRandrOutputs::screenInfoAsksOnce()
+{
+    QFETCH(bool, answers);
+    constexpr int Screens = 4;
+    DrmTree tree;
+    std::vector<fakex::Output> outputs;
+    QList<TestScreenSetup> screens;
+    for (int i = 1; i <= Screens; ++i) {
+        const QByteArray edid = edidBlock(0x4C2D, std::uint16_t(0x0F00 + i), "SyncMaster");
+        tree.connector("card0-HDMI-A-" + QString::number(i), "connected", "enabled", edid);
+        const QByteArray xName = "HDMI-" + QByteArray::number(i);
+        outputs.push_back({xName.toStdString(), bytesOf(edid)});
+        const QByteArray name = answers ? xName : "HDMI-A-" + QByteArray::number(i);
+        screens.append(
+            testscreens::setup(QString::fromLatin1(name), QRect(1920 * (i - 1), 0, 1920, 1080)));
+    }
+    FakeXScript script;
+    if (answers) {
+        script.setup = fakex::setUp();
+        script.replies = fakex::replies(outputs);
+        // One screen with four outputs.
+        script.replies[ResourcesReply] =
+            fakex::screenResourcesReply(5, fakex::FirstOutput, Screens);
+    }
+    const FakeXServer server(Behaviour::PlaysScript, script);
+    QTemporaryDir dir;
+    qputenv("XAUTHORITY", QFile::encodeName(dir.filePath(QStringLiteral("Xauthority"))));
+    qputenv("TESSELLON_DRM_ROOT", tree.root().toLocal8Bit());
+    qputenv("DISPLAY", server.display());
+    standin::resetDeviceModel();
+    testscreens::replaceAll(screens);
+
+    QElapsedTimer timer;
+    timer.start();
+    delete new ScreenInfo;
+    QVERIFY2(timer.elapsed() < standin::XServerTimeLimit.count() + 1000,
+             QByteArray::number(timer.elapsed()));
+    QCOMPARE(server.connections(), 1);
+
+    // The next one asks again, unless the server gave no answer just now.
+    ScreenInfo again;
+    QCOMPARE(server.connections(), answers ? 2 : 1);
+    QQmlListProperty<Screen> list = again.screens();
+    QCOMPARE(list.count(&list), Screens);
+    for (int i = 0; i < Screens; ++i)
+        QCOMPARE(list.at(&list, i)->model(), QStringLiteral("SyncMaster"));
 }
 
 void TestRandrOutputs::xvfbOutputs()
@@ -220,16 +333,18 @@ void TestRandrOutputs::xvfbOutputs()
 
     const QByteArray edid = samsungEdid() + QByteArray(128, '\x5a');
     QVERIFY(xvfb.setOutputEdid(edid));
-    std::vector<RandrOutput> outputs = standin::readRandrOutputs(display);
-    QCOMPARE(outputs.size(), std::size_t(1));
-    QCOMPARE(outputs[0].name, std::string("screen"));
-    QVERIFY(outputs[0].edid == bytesOf(edid));
+    auto outputs = standin::readRandrOutputs(display);
+    QVERIFY(outputs);
+    QCOMPARE(outputs->size(), std::size_t(1));
+    QCOMPARE(outputs->at(0).name, std::string("screen"));
+    QVERIFY(outputs->at(0).edid == bytesOf(edid));
 
     QVERIFY(xvfb.setOutputEdid({}));
     outputs = standin::readRandrOutputs(display);
-    QCOMPARE(outputs.size(), std::size_t(1));
-    QCOMPARE(outputs[0].name, std::string("screen"));
-    QVERIFY(outputs[0].edid.empty());
+    QVERIFY(outputs);
+    QCOMPARE(outputs->size(), std::size_t(1));
+    QCOMPARE(outputs->at(0).name, std::string("screen"));
+    QVERIFY(outputs->at(0).edid.empty());
 
     // Without the cookie the server refuses the client.
     QTemporaryDir dir;
@@ -237,8 +352,8 @@ void TestRandrOutputs::xvfbOutputs()
     QVERIFY(XvfbServer::writeXauthority(otherCookie, QByteArray(16, '\x01')));
     qputenv("XAUTHORITY", QFile::encodeName(otherCookie));
     QVERIFY(xvfb.setOutputEdid(edid));
-    QVERIFY(standin::readRandrOutputs(display).empty());
+    QVERIFY(!standin::readRandrOutputs(display));
 }
 
-QTEST_GUILESS_MAIN(TestRandrOutputs)
+QTEST_MAIN(TestRandrOutputs)
 #include "tst_randroutputs.moc"

@@ -32,6 +32,7 @@ enum class Entry
     Directory,
     SymlinkLoop,
     Fifo,
+    DeviceLink, // a link to /dev/zero, which would read for ever
 };
 
 // An EDID block of product code `product` (PnP ID "SAM" and four hexadecimal digits).
@@ -167,6 +168,9 @@ void TestHostileSysfs::putEntry(const QString &path, Entry entry)
     case Entry::Fifo:
         QCOMPARE(::mkfifo(nativePath.constData(), 0600), 0);
         break;
+    case Entry::DeviceLink:
+        QCOMPARE(::symlink("/dev/zero", nativePath.constData()), 0);
+        break;
     }
 }
 
@@ -181,7 +185,7 @@ void TestHostileSysfs::hostileAttribute_data()
         {"empty", Entry::Empty},         {"truncated", Entry::Truncated},
         {"1 MiB", Entry::Huge},          {"unreadable", Entry::Unreadable},
         {"directory", Entry::Directory}, {"symbolic link loop", Entry::SymlinkLoop},
-        {"FIFO", Entry::Fifo},
+        {"FIFO", Entry::Fifo},           {"link to a device", Entry::DeviceLink},
     };
     for (const auto &[name, entry] : entries) {
         QTest::addRow("edid %s", name) << QStringLiteral("edid") << entry << 2;
