@@ -2,7 +2,7 @@
 import QtQuick 2.12
 import QtQuick.Window 2.12
 // Qualified: QtQuick.Window has types named Screen and ScreenInfo of its own.
-import Tessellon 1.1 as Tessellon
+import Tessellon 1.2 as Tessellon
 
 Window {
     width: 480
@@ -28,6 +28,7 @@ Window {
         const screens = Tessellon.ScreenInfo.screens;
         for (let i = 0; i < screens.length; ++i)
             console.log("screen " + i + ": " + screens[i].name + ", model \"" + screens[i].model
-                        + "\", manufacturer \"" + screens[i].manufacturer + "\"");
+                        + "\", manufacturer \"" + screens[i].manufacturer + "\", serial number \""
+                        + screens[i].serialNumber + "\"");
     }
 }
