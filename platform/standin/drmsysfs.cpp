@@ -6,6 +6,7 @@
 // only regular files are read, and whatever can't be read counts as absent.
 
 #include "devicemodel.h"
+#include "regularfile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +14,6 @@
 #include <optional>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,42 +32,10 @@ constexpr const char *PnpMonitorName = "Generic PnP Monitor";
 constexpr const char *NonPnpMonitorName = "Generic Non-PnP Monitor";
 constexpr const char *NonPnpMonitorId = "Default_Monitor";
 
-// The file's bytes, or nothing when it is not a regular file, can't be read or holds more
-// than `limit` bytes. The type is checked before the open, so that a link to a device node
-// never opens the device, and again on what was opened, in case the entry changed in between;
-// O_NONBLOCK keeps a FIFO put in place meanwhile from blocking the open. sysfs gives its files
-// no size, so the bytes are read in chunks and kept at their own size.
-std::optional<std::vector<std::uint8_t>> readFile(const std::string &path, std::size_t limit)
-{
-    struct stat before = {};
-    if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
-        return std::nullopt;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> result;
-    struct stat opened = {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_ino == before.st_ino &&
-        opened.st_dev == before.st_dev) {
-        std::vector<std::uint8_t> bytes;
-        std::uint8_t chunk[4096];
-        ssize_t got = 0;
-        // One byte past the limit tells a file that is too large.
-        while (bytes.size() <= limit && (got = ::read(fd, chunk, sizeof chunk)) > 0)
-            bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got == 0 && bytes.size() <= limit) {
-            bytes.shrink_to_fit();
-            result = std::move(bytes);
-        }
-    }
-    ::close(fd);
-    return result;
-}
-
 // A sysfs attribute's text without its trailing line feed, or "" when it can't be read.
 std::string readText(const std::string &path)
 {
-    const auto bytes = readFile(path, TextReadLimit);
+    const auto bytes = readRegularFile(path, TextReadLimit);
     if (!bytes)
         return {};
     std::string text(bytes->begin(), bytes->end());
@@ -226,7 +194,7 @@ DeviceModel readDrmSysfs(const std::string &root)
         }
 
         if (connected) {
-            auto edid = readFile(directory + "/edid", EdidReadLimit);
+            auto edid = readRegularFile(directory + "/edid", EdidReadLimit);
             const bool pnp = edid && usableEdid(*edid);
             MonitorDevice device;
             device.description = pnp ? PnpMonitorName : NonPnpMonitorName;

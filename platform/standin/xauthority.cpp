@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "xauthority.h"
 
-#include <cstdlib>
+#include "regularfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace tessellon::standin {
 
@@ -58,32 +56,7 @@ std::string xauthorityPath()
 std::optional<std::vector<std::uint8_t>>
 readXauthority(const std::string &path, std::chrono::steady_clock::time_point deadline)
 {
-    // The type is checked before the open, so that a device node is never opened, and again
-    // on what was opened, in case the path changed in between; O_NONBLOCK keeps a FIFO put in
-    // place meanwhile from blocking the open.
-    struct stat before = {};
-    if (path.empty() || ::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode) ||
-        before.st_size < 0 || static_cast<std::uint64_t>(before.st_size) > XauthorityReadLimit)
-        return std::nullopt;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> result;
-    struct stat opened = {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_ino == before.st_ino &&
-        opened.st_dev == before.st_dev) {
-        std::vector<std::uint8_t> bytes;
-        std::uint8_t chunk[4096];
-        ssize_t got = 0;
-        // One byte past the limit tells a file that grew since the check.
-        while (bytes.size() <= XauthorityReadLimit && std::chrono::steady_clock::now() < deadline &&
-               (got = ::read(fd, chunk, sizeof chunk)) > 0)
-            bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got == 0 && bytes.size() <= XauthorityReadLimit)
-            result = std::move(bytes);
-    }
-    ::close(fd);
-    return result;
+    return readRegularFile(path, XauthorityReadLimit, deadline);
 }
 
 XAuthorization findCookie(const std::vector<std::uint8_t> &file, std::uint16_t family,
