@@ -139,18 +139,24 @@ endif()
 
 set(_tessellon_deployment_script ${CMAKE_CURRENT_LIST_FILE})
 
-function(tessellon_deploy_windows target)
-    cmake_parse_arguments(ARG "" "DESTINATION" "QML_FILES;FILES" ${ARGN})
-    # The folders of the MinGW run time's DLLs, which the compiler knows.
-    set(dll_dirs)
+# The folders of the MinGW run time's DLLs (libstdc++, libgcc, winpthread), which the compiler
+# knows.
+function(tessellon_mingw_runtime_dirs out)
+    set(dirs)
     foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
         execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
             OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
         get_filename_component(dir ${path} DIRECTORY)
         get_filename_component(dir ${dir} REALPATH)
-        list(APPEND dll_dirs ${dir})
+        list(APPEND dirs ${dir})
     endforeach()
-    list(REMOVE_DUPLICATES dll_dirs)
+    list(REMOVE_DUPLICATES dirs)
+    set(${out} ${dirs} PARENT_SCOPE)
+endfunction()
+
+function(tessellon_deploy_windows target)
+    cmake_parse_arguments(ARG "" "DESTINATION" "QML_FILES;FILES" ${ARGN})
+    tessellon_mingw_runtime_dirs(dll_dirs)
     get_target_property(qmake Qt5::qmake IMPORTED_LOCATION)
     get_filename_component(qt_prefix ${qmake} DIRECTORY)
     get_filename_component(qt_prefix ${qt_prefix} DIRECTORY)
