@@ -72,8 +72,17 @@ wine_monitor_keys() {
     # Wine's monitor devices, e.g. ...\Enum\DISPLAY\Default_Monitor\0000&0000.
     keys=$(wine reg query 'HKLM\System\CurrentControlSet\Enum\DISPLAY' /s | tr -d '\r' |
         grep '^HKEY_LOCAL_MACHINE\\.*\\Device Parameters$' | sort || true)
-    [ "$(printf '%s\n' "$keys" | grep -c .)" -eq "$count" ] ||
-        fail "expected $count monitor device key(s) under Enum\\DISPLAY, Wine has: ${keys:-none}"
+    local found
+    found=$(printf '%s\n' "$keys" | grep -c . || true)
+    if [ "$found" -ne "$count" ]; then
+        # Wine's X11 driver loads libXinerama at run time and, without it, shows one monitor
+        # whatever heads the X server has.
+        local hint=""
+        if [ "$count" -gt 1 ] && [ "$found" -eq 1 ] && ! ldconfig -p | grep -q 'libXinerama\.so\.1'; then
+            hint=" (libXinerama.so.1 is missing: install the Debian package libxinerama1)"
+        fi
+        fail "expected $count monitor device key(s) under Enum\\DISPLAY, Wine has: ${keys:-none}$hint"
+    fi
     mapfile -t parameters_keys <<<"$keys"
     monitor_keys=("${parameters_keys[@]%\\Device Parameters}")
     # shellcheck disable=SC2034 # for the caller
