@@ -20,8 +20,9 @@ struct RegisteredNames
     std::size_t count;
 };
 
-// The PnP ID registry as Debian's hwdata ships it (pnp.ids), turned into a table when the
-// project is built, so that no program needs the file at run time.
+// The PnP ID registry as Debian's hwdata ships it (pnp.ids), made into a table that the
+// repository keeps (registeredmanufacturertables.cpp, by scripts/update-manufacturer-names), so
+// that no program needs the file at run time and every build has the same names.
 RegisteredNames registryNames();
 // Common codes that the registry lacks, with the names the public EDID repository files their
 // monitors under (monitors/data/pnp-supplement.tsv).

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The registered manufacturer names of 1.2: the PnP ID registry compiled in at build time, the
+// The registered manufacturer names of 1.2: the PnP ID registry as the repository keeps it, the
 // project's supplement, then the short table that 1.0 keeps unchanged, then the three letters.
 
 #include "edid.h"
@@ -7,6 +7,7 @@
 #include "manufacturertable.h"
 #include "registeredmanufacturers.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QMap>
 #include <QtTest>
@@ -35,6 +36,31 @@ QMap<QByteArray, QByteArray> readNames(const QString &path, QString *error)
             names.insert(code, fields.value(1).trimmed());
     }
     return names;
+}
+
+// The SHA-256 of the registry that the kept table was made from, as its header gives it.
+QByteArray tableRegistryHash()
+{
+    QFile table(QStringLiteral(TESSELLON_REGISTERED_NAMES_TABLE));
+    if (!table.open(QIODevice::ReadOnly))
+        qFatal("%s: %s", TESSELLON_REGISTERED_NAMES_TABLE, qPrintable(table.errorString()));
+    const QByteArray label = "// Registry SHA-256: ";
+    while (!table.atEnd()) {
+        const QByteArray line = table.readLine().trimmed();
+        if (line.startsWith(label))
+            return line.mid(label.size());
+    }
+    qFatal("%s names no registry SHA-256", TESSELLON_REGISTERED_NAMES_TABLE);
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
 }
 
 QMap<QByteArray, QByteArray> compiledIn(RegisteredNames names)
@@ -112,16 +138,20 @@ void tst_RegisteredManufacturers::tablesMatchTheirSources_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<bool>("registry");
 
-    QTest::newRow("the registry") << QStringLiteral(TESSELLON_PNP_IDS) << true;
+    QTest::newRow("the registry") << QStringLiteral("/usr/share/hwdata/pnp.ids") << true;
     QTest::newRow("the supplement") << QStringLiteral(TESSELLON_PNP_SUPPLEMENT) << false;
 }
 
-// Every code of the file the build read, with its name, and nothing else; in code order, each
-// once, as the look-up's binary search needs.
+// Every code of the file the table was made from, with its name, and nothing else; in code
+// order, each once, as the look-up's binary search needs. The registry is compared where this
+// machine has the very file the kept table names: another hwdata may name other makers.
 void tst_RegisteredManufacturers::tablesMatchTheirSources()
 {
     QFETCH(QString, source);
     QFETCH(bool, registry);
+    if (registry && fileHash(source) != tableRegistryHash())
+        QSKIP(qPrintable(source + " is missing or not the one the kept table was made from; "
+                                  "scripts/update-manufacturer-names makes it from this one"));
     QString error;
     const QMap<QByteArray, QByteArray> expected = readNames(source, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
