@@ -8,6 +8,7 @@
 #include "monitorreport.h"
 
 #include <string>
+#include <vector>
 
 namespace tessellon {
 
@@ -22,9 +23,10 @@ const char *verdict(bool found, bool expected)
 
 } // namespace
 
-void runSelfCheck(std::ostream &stream)
+std::size_t runSelfCheck(std::ostream &stream)
 {
-    for (const DisplayDeviceRecord &device : enumerateDisplayDevices())
+    const std::vector<DisplayDeviceRecord> devices = enumerateDisplayDevices();
+    for (const DisplayDeviceRecord &device : devices)
         stream << device << std::endl;
 
     MonitorDatabase database;
@@ -44,6 +46,7 @@ void runSelfCheck(std::ostream &stream)
            << std::endl;
     stream << "Plug N Play #SAM05EA: " << verdict(database.lookup("SAM05EA").valid, false)
            << std::endl;
+    return devices.size();
 }
 
 } // namespace tessellon

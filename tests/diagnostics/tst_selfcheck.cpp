@@ -69,10 +69,14 @@ DeviceModel singleMonitorModel()
     return model;
 }
 
-QByteArray selfCheckOutput()
+// What the self-check writes; `reported` takes the number of display device reports that it
+// says it wrote, by which tessellon-selfcheck tells a machine without display devices.
+QByteArray selfCheckOutput(std::size_t *reported = nullptr)
 {
     std::ostringstream stream;
-    tessellon::runSelfCheck(stream);
+    const std::size_t devices = tessellon::runSelfCheck(stream);
+    if (reported)
+        *reported = devices;
     return QByteArray::fromStdString(stream.str());
 }
 
@@ -197,14 +201,16 @@ void SelfCheckTest::nothingToFind()
                                 }));
 
     tessellon::standin::setDeviceModel(DeviceModel{});
-    QCOMPARE(selfCheckOutput(), reportLines({
-                                    ">> Data identification loading: OK",
-                                    "",
-                                    ">> Simple testing",
-                                    R"(\\.\DISPLAY1:  (Plug N Play -- No (FAIL)))",
-                                    "Plug N Play #SAM04EA: No (FAIL)",
-                                    "Plug N Play #SAM05EA: No (OK)",
-                                }));
+    std::size_t reported = 1;
+    QCOMPARE(selfCheckOutput(&reported), reportLines({
+                                             ">> Data identification loading: OK",
+                                             "",
+                                             ">> Simple testing",
+                                             R"(\\.\DISPLAY1:  (Plug N Play -- No (FAIL)))",
+                                             "Plug N Play #SAM04EA: No (FAIL)",
+                                             "Plug N Play #SAM05EA: No (OK)",
+                                         }));
+    QCOMPARE(reported, std::size_t(0));
 }
 
 // Every display device and monitor report is followed by one empty line; the monitors come
@@ -344,7 +350,8 @@ void SelfCheckTest::lookUps()
     QFETCH(QByteArray, checks);
 
     tessellon::standin::setDeviceModel(model);
-    const QByteArray output = selfCheckOutput();
+    std::size_t reported = 0;
+    const QByteArray output = selfCheckOutput(&reported);
     const QByteArray loading =
         QByteArray(">> Data identification loading: ") + (loaded ? "OK" : "FAIL") + "\n\n";
     QVERIFY2(output.contains(loading), output.constData());
@@ -353,6 +360,7 @@ void SelfCheckTest::lookUps()
     for (const DisplayOutput &listed : model.outputs)
         records += std::max(1, int(listed.monitors.size()));
     QCOMPARE(output.count("\nStates\n"), records);
+    QCOMPARE(reported, std::size_t(records));
     QVERIFY2(output.endsWith("\n>> Simple testing\n" + checks), output.constData());
 }
 

@@ -2,7 +2,6 @@
 // tessellon-selfcheck: runs the monitor identification once on this machine and prints what
 // it finds, or prints the monitor reports of EDID files.
 
-#include "displaydevices.h"
 #include "edid.h"
 #include "edidhexdump.h"
 #include "monitorreport.h"
@@ -218,8 +217,7 @@ int checkThisMachine(const std::optional<std::string> &drmRoot)
     }
     const std::string lookedIn = "in " + root;
 #endif
-    tessellon::runSelfCheck(std::cout);
-    if (tessellon::enumerateDisplayDevices().empty())
+    if (tessellon::runSelfCheck(std::cout) == 0)
         std::cerr << ProgramName << ": no display device found " << lookedIn << '\n';
     return ExitOk;
 }
