@@ -8,6 +8,7 @@
 #include "devicemodelcodec.h"
 #include "displaydevices.h"
 #include "fuzzcheck.h"
+#include "standin/testing/setdevicemodel.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,6 +8,7 @@
 #include "edid.h"
 #include "edidcollection.h"
 #include "fuzzcheck.h"
+#include "standin/testing/setdevicemodel.h"
 
 #include <cstring>
 #include <map>

@@ -2,8 +2,8 @@
 #pragma once
 
 // The device model behind the Win32 stand-in: what the device registry and the window system
-// would answer on a Windows machine. It comes from Linux's DRM sysfs by default, or from a
-// model that a test builds.
+// would answer on a Windows machine. It comes from Linux's DRM sysfs, or in tests from a model
+// that the test builds (testing/setdevicemodel.h).
 
 #include "win32standin.h"
 
@@ -85,31 +85,14 @@ DeviceModel readDrmSysfs(const std::string &root);
 // server. Without one, or when it doesn't answer in time, exactly readDrmSysfs(root).
 DeviceModel readSystemDeviceModel(const std::string &root);
 
-// The stand-in answers from `model` until resetDeviceModel().
-void setDeviceModel(DeviceModel model);
-// Back to this machine: the tree at $TESSELLON_DRM_ROOT, else /sys/class/drm, read afresh when
-// a device information set is obtained (registryDeviceModel()) and when an enumeration of
-// outputs starts (deviceModel()).
-void resetDeviceModel();
-// The model in force now: a copy of the one set, or readSystemDeviceModel() afresh.
+// The model that the stand-in's calls answer from, asked when a device information set is
+// obtained (registryDeviceModel()) and when an enumeration of outputs starts (deviceModel()).
+// What ships reads this machine afresh each time (systemdevicemodel.cpp): deviceModel() is
+// readSystemDeviceModel(drmSysfsRoot()); the device registry holds the monitor devices only,
+// and the X server's names are for the outputs, so registryDeviceModel() is readDrmSysfs()
+// alone and never waits for an X server. Tests link the testing target, whose definitions
+// take the place of these (testing/setdevicemodel.h).
 DeviceModel deviceModel();
-// The same for the device registry, which holds the monitor devices only: the X server's
-// names are for the outputs, so a model read afresh is readDrmSysfs() alone and never waits
-// for an X server.
 DeviceModel registryDeviceModel();
-
-// How often the stand-in has been asked, for tests that check what runs once and what is
-// released. Assign {} to start counting afresh.
-struct CallCounts
-{
-    int getClassDevs = 0;
-    int destroyDeviceInfoList = 0; // successful releases of a set
-    int openDevRegKey = 0;         // keys handed out
-    int regCloseKey = 0;           // successful closes of a key
-    int regEnumValue = 0;
-    int enumDisplayDevices = 0;
-    int compositionTimingInfo = 0;
-};
-CallCounts &callCounts();
 
 } // namespace tessellon::standin

@@ -69,10 +69,6 @@ using namespace tessellon::standin;
 HDEVINFO SetupDiGetClassDevsExA(const GUID *ClassGuid, PCSTR, HWND, DWORD, HDEVINFO DeviceInfoSet,
                                 PCSTR MachineName, PVOID Reserved)
 {
-    {
-        const std::lock_guard lock(registryMutex);
-        ++callCounts().getClassDevs;
-    }
     // Adding to an existing set and remote machines are not modelled.
     if (!ClassGuid || DeviceInfoSet || (MachineName && *MachineName) || Reserved)
         return INVALID_HANDLE_VALUE;
@@ -124,7 +120,6 @@ HKEY SetupDiOpenDevRegKey(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoDat
         return invalidKey();
     auto key = std::make_unique<HKEY__>(HKEY__{device->values, device->enumError});
     liveKeys.insert(key.get());
-    ++callCounts().openDevRegKey;
     return key.release();
 }
 
@@ -164,7 +159,6 @@ BOOL SetupDiDestroyDeviceInfoList(HDEVINFO DeviceInfoSet)
         return FALSE;
     liveSets.erase(set);
     delete set;
-    ++callCounts().destroyDeviceInfoList;
     return TRUE;
 }
 
@@ -172,7 +166,6 @@ LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchVal
                    LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
 {
     const std::lock_guard lock(registryMutex);
-    ++callCounts().regEnumValue;
     if (liveKeys.count(hKey) == 0)
         return ERROR_INVALID_HANDLE;
     if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData))
@@ -208,6 +201,5 @@ LONG RegCloseKey(HKEY hKey)
     if (liveKeys.erase(hKey) == 0)
         return ERROR_INVALID_HANDLE;
     delete hKey;
-    ++callCounts().regCloseKey;
     return ERROR_SUCCESS;
 }

@@ -56,7 +56,6 @@ using namespace tessellon::standin;
 BOOL EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA lpDisplayDevice, DWORD)
 {
     const std::lock_guard lock(displayMutex);
-    ++callCounts().enumDisplayDevices;
     if (!lpDisplayDevice || lpDisplayDevice->cb < offsetof(DISPLAY_DEVICEA, DeviceID))
         return FALSE;
     if (!outputs || (!lpDevice && iDevNum == 0))

@@ -4,7 +4,8 @@
 // A stand-in for the few Win32 declarations that the monitor identification uses, for
 // platforms without Windows. Names, types, sizes and values follow the Windows SDK (setupapi.h,
 // winreg.h, wingdi.h, winuser.h, dwmapi.h) so that the same code compiles against either; the
-// functions answer from the device model in devicemodel.h.
+// functions answer from the device model in devicemodel.h. They have C linkage, as the SDK
+// declares them, which lets a test count them by wrapping them at link time.
 
 #include <cstdint>
 
@@ -67,11 +68,17 @@ inline constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
 inline constexpr LONG ERROR_MORE_DATA = 234;
 inline constexpr LONG ERROR_NO_MORE_ITEMS = 259;
 inline constexpr LONG ERROR_INVALID_USER_BUFFER = 1784;
+// HRESULTs (winerror.h).
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
+inline constexpr HRESULT DWM_E_COMPOSITIONDISABLED = static_cast<HRESULT>(0x80263001);
 
 // The calling thread's last error (errhandlingapi.h), which the setupapi calls set when they
 // fail.
+extern "C" {
 DWORD GetLastError();
 void SetLastError(DWORD dwErrCode);
+}
 
 // Registry value types (winnt.h).
 inline constexpr DWORD REG_SZ = 1;
@@ -94,6 +101,7 @@ struct SP_DEVINFO_DATA
 };
 using PSP_DEVINFO_DATA = SP_DEVINFO_DATA *;
 
+extern "C" {
 HDEVINFO SetupDiGetClassDevsExA(const GUID *ClassGuid, PCSTR Enumerator, HWND hwndParent,
                                 DWORD Flags, HDEVINFO DeviceInfoSet, PCSTR MachineName,
                                 PVOID Reserved);
@@ -106,11 +114,14 @@ BOOL SetupDiGetDeviceRegistryPropertyA(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA 
                                        PBYTE PropertyBuffer, DWORD PropertyBufferSize,
                                        PDWORD RequiredSize);
 BOOL SetupDiDestroyDeviceInfoList(HDEVINFO DeviceInfoSet);
+}
 
 // Registry functions (winreg.h).
+extern "C" {
 LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
                    LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
 LONG RegCloseKey(HKEY hKey);
+}
 
 // Display devices (wingdi.h, winuser.h).
 inline constexpr DWORD DISPLAY_DEVICE_ATTACHED_TO_DESKTOP = 0x00000001;
@@ -138,8 +149,10 @@ struct DISPLAY_DEVICEA
 };
 using PDISPLAY_DEVICEA = DISPLAY_DEVICEA *;
 
+extern "C" {
 BOOL EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA lpDisplayDevice,
                          DWORD dwFlags);
+}
 
 // Desktop Window Manager (dwmapi.h). Only the refresh rate is read; the record keeps the
 // system's packed size of 292 bytes.
@@ -159,4 +172,6 @@ struct DWM_TIMING_INFO
 #pragma pack(pop)
 static_assert(sizeof(DWM_TIMING_INFO) == 292);
 
+extern "C" {
 HRESULT DwmGetCompositionTimingInfo(HWND hwnd, DWM_TIMING_INFO *pTimingInfo);
+}

@@ -7,6 +7,8 @@
 #include "edidblock.h"
 
 #include "standin/devicemodel.h"
+#include "standin/testing/callcounts.h"
+#include "standin/testing/setdevicemodel.h"
 
 #include <QByteArray>
 #include <QTest>

@@ -6,6 +6,7 @@
 #include "reporttesting.h"
 #include "selfcheck.h"
 #include "standin/devicemodel.h"
+#include "standin/testing/setdevicemodel.h"
 
 #include <QtTest>
 

@@ -9,6 +9,7 @@
 #include "edidblock.h"
 #include "edidcollection.h"
 #include "standin/devicemodel.h"
+#include "standin/testing/setdevicemodel.h"
 
 #include <QtTest>
 

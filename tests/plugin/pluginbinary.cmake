@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: MIT
-# cmake -DLIBRARY=<plug-in file> [-DOBJDUMP=<objdump>] -P pluginbinary.cmake
+# cmake -DLIBRARY=<plug-in file> [-DOBJDUMP=<objdump>] [-DNM=<nm>] -P pluginbinary.cmake
 # The plug-in file as Qt's loader reads it without loading it. The loader scans the file for the
 # metadata marker and reads the record at the last match, so the marker must be in the file
 # once, at the record, in an ELF and in a PE build alike. A PE image's export table must list
 # exactly Qt's two entry points (OBJDUMP reads it; the ELF build's symbols are checked by
-# tst_plugin).
+# tst_plugin). An ELF build holds the Linux stand-in, but none of the test controls that the
+# testing targets add to it (NM lists every symbol of the file, local ones too).
 cmake_minimum_required(VERSION 3.16)
 
 file(READ "${LIBRARY}" content HEX)
@@ -50,4 +51,19 @@ if(magic STREQUAL "4d5a") # "MZ": a PE image
                             "qt_plugin_query_metadata")
     endif()
     message(STATUS "exports: ${names}")
+endif()
+
+if(magic STREQUAL "7f45" AND NM)
+    execute_process(COMMAND "${NM}" -C "${LIBRARY}"
+        OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+    if(NOT result EQUAL 0 OR NOT symbols MATCHES "qt_plugin_instance")
+        message(FATAL_ERROR "${NM} -C ${LIBRARY} lists no symbols (${result}): stripped?")
+    endif()
+    string(REGEX MATCHALL
+        "[^\n]*(tessellon::standin::(setDeviceModel|resetDeviceModel|callCounts|countCall|setCompositionTimingFailure|setCompositionRefreshRate|resetCompositor)|__wrap_)[^\n]*"
+        hooks "${symbols}")
+    if(hooks)
+        message(FATAL_ERROR "${LIBRARY} holds test controls:\n${hooks}")
+    endif()
+    message(STATUS "test controls: none")
 endif()

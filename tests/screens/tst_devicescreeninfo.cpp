@@ -3,12 +3,12 @@
 // its driver key, with its serial number, PnP ID, date and registered maker's name, over
 // screens that the test adds through Qt's window-system interface and a device model.
 
-#include "devicemodel.h"
 #include "devicescreen.h"
 #include "devicescreeninfo.h"
 #include "livescreen.h"
 #include "livescreeninfo.h"
 #include "screeninfo.h"
+#include "standin/devicemodel.h"
 #include "testdevicemodel.h"
 #include "testscreens.h"
 

@@ -2,7 +2,7 @@
 // Both versions' ScreenInfo in a program that has no QGuiApplication (a QML engine can run
 // under a QCoreApplication): no screens, nothing to follow, and nothing breaks.
 
-#include "compositor.h"
+#include "compositoranswer.h"
 #include "livescreeninfo.h"
 #include "screeninfo.h"
 

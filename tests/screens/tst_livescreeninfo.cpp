@@ -2,11 +2,11 @@
 // LiveScreenInfo and LiveScreen, the 1.1 types, over screens that the test adds and removes
 // through Qt's window-system interface and a device model that it changes between steps.
 
-#include "compositor.h"
-#include "devicemodel.h"
+#include "compositoranswer.h"
 #include "livescreen.h"
 #include "livescreeninfo.h"
 #include "screeninfo.h"
+#include "standin/devicemodel.h"
 #include "testdevicemodel.h"
 #include "testscreens.h"
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "compositor.h"
-#include "devicemodel.h"
+#include "compositoranswer.h"
 #include "screen.h"
 #include "screeninfo.h"
+#include "standin/devicemodel.h"
+#include "standin/testing/callcounts.h"
+#include "standin/testing/setdevicemodel.h"
 #include "testscreens.h"
 
 #include <QLoggingCategory>

@@ -13,6 +13,7 @@
 #include <stdio.h>
 #else
 #include "standin/devicemodel.h"
+#include <stdlib.h>
 #endif
 
 #include <algorithm>
@@ -205,7 +206,8 @@ int checkThisMachine(const std::optional<std::string> &drmRoot)
             reportFileError(root, "not a directory");
             return ExitFailed;
         }
-        tessellon::standin::setDeviceModel(tessellon::standin::readSystemDeviceModel(root));
+        // The stand-in reads the tree that TESSELLON_DRM_ROOT names; the option takes its place.
+        setenv("TESSELLON_DRM_ROOT", root.c_str(), 1);
     } else {
         // A tree that the environment names is as much the user's choice as --drm-root; only
         // the system's own tree may be missing, on a machine without DRM.

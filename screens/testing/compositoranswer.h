@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The Desktop Window Manager of the Win32 stand-in. DwmGetCompositionTimingInfo (declared in
-// win32standin.h) reports the refresh rate of Qt's primary screen as the ratio rate * 1000 / 1000,
-// and fails when there is no primary screen or it reports no rate. Tests fix the answer here;
-// every call counts in callCounts().compositionTimingInfo.
+// The stand-in compositor's answer, fixed by a test (tessellon_screens_testing, which the
+// plug-in doesn't link). The testing target wraps DwmGetCompositionTimingInfo at link time:
+// every call counts in callCounts().compositionTimingInfo, and a call with the arguments the
+// system accepts gets the answer fixed here, or else the stand-in's own.
 
-#include "win32standin.h"
+#include "win32.h"
 
 namespace tessellon::standin {
 
