@@ -2,17 +2,23 @@
 # Deploys a Windows Qt Quick application into a folder that runs on a Windows machine without
 # Qt, as windeployqt does (the Qt for Windows that scripts/build-qt-windows builds has no
 # windeployqt): the executable; the platform plug-in; every QML module that its QML files
-# import, and those the modules import in turn, copied whole from the given import folders or
-# Qt's own into qml/; and every DLL that any of these load, from Qt and the MinGW run time, beside
-# the executable. Windows' own DLLs stay out.
+# import, and those the modules import in turn, copied whole from the Tessellon module's folder
+# or Qt's own into qml/; and every DLL that any of these load, from Qt and the MinGW run time,
+# beside the executable. Windows' own DLLs stay out. Every binary it copies is stripped: the
+# MinGW run time's DLLs come with their symbols (libstdc++-6.dll: 23.7 MB so, 1.9 MB without).
 #
-#   tessellon_deploy_windows(TARGET DESTINATION QML_FILES file... [FILES file...])
-#       adds the custom command that deploys TARGET into DESTINATION (made afresh); QML_FILES
-#       are the QML files whose imports it needs (main.qml), FILES other files to put beside
-#       the executable. Modules are looked for in the build's qml/ first, then in Qt's. The
-#       command's output, the stamp DESTINATION.deployed, is returned in ${TARGET}_DEPLOYED.
+#   tessellon_deploy_windows(TARGET QML_FILES file... [DESTINATION dir] [FILES file...]
+#                            [PROGRAMS target...] [ZIP file])
+#       adds the target TARGET_deployment, built by default, that deploys TARGET into
+#       DESTINATION (made afresh; default TARGET-deployed in the current build folder).
+#       QML_FILES are the QML files whose imports it needs (main.qml), FILES other files to put
+#       beside the executable, PROGRAMS other executables of the build to put there, and ZIP a
+#       zip file to pack the folder into, as a folder of its name. The Tessellon module is the
+#       one of the Tessellon build, or, in an application's build, the one that
+#       find_package(Tessellon) found.
 #
-# At build time this file runs as a script (cmake -P) over the settings that the function writes.
+# This file comes with the Tessellon CMake package (find_package(Tessellon)). At build time it
+# runs as a script (cmake -P) over the settings that the function writes.
 
 if(CMAKE_SCRIPT_MODE_FILE)
     cmake_minimum_required(VERSION 3.16)
@@ -54,8 +60,12 @@ if(CMAKE_SCRIPT_MODE_FILE)
 
     file(REMOVE_RECURSE ${DESTINATION})
     file(MAKE_DIRECTORY ${DESTINATION})
-    file(COPY ${EXECUTABLE} ${FILES} DESTINATION ${DESTINATION})
+    file(COPY ${EXECUTABLE} ${PROGRAMS} ${FILES} DESTINATION ${DESTINATION})
     set(binaries)
+    foreach(program ${PROGRAMS})
+        get_filename_component(name ${program} NAME)
+        list(APPEND binaries ${DESTINATION}/${name})
+    endforeach()
     foreach(plugin ${QT_PLUGINS})
         get_filename_component(folder ${plugin} DIRECTORY)
         file(COPY ${QT_PREFIX}/plugins/${plugin} DESTINATION ${DESTINATION}/${folder})
@@ -112,7 +122,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
             endif()
         endforeach()
     endforeach()
-    set(pending ${DESTINATION}/${EXECUTABLE_NAME} ${binaries})
+    list(PREPEND binaries ${DESTINATION}/${EXECUTABLE_NAME})
+    set(pending ${binaries})
     set(copied)
     while(pending)
         list(POP_FRONT pending binary)
@@ -130,9 +141,29 @@ if(CMAKE_SCRIPT_MODE_FILE)
                 file(COPY ${available_${name}} DESTINATION ${DESTINATION})
                 get_filename_component(file_name ${available_${name}} NAME)
                 list(APPEND pending ${DESTINATION}/${file_name})
+                list(APPEND binaries ${DESTINATION}/${file_name})
             endif()
         endforeach()
     endwhile()
+
+    foreach(binary ${binaries})
+        execute_process(COMMAND ${STRIP} --strip-all ${binary}
+            RESULT_VARIABLE result ERROR_VARIABLE error)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "${STRIP} --strip-all ${binary} failed: ${error}")
+        endif()
+    endforeach()
+
+    if(ZIP)
+        get_filename_component(parent ${DESTINATION} DIRECTORY)
+        get_filename_component(name ${DESTINATION} NAME)
+        file(REMOVE ${ZIP})
+        execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip ${name}
+            WORKING_DIRECTORY ${parent} RESULT_VARIABLE result)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "could not pack ${DESTINATION} into ${ZIP}")
+        endif()
+    endif()
     file(WRITE ${DESTINATION}.deployed "")
     return()
 endif()
@@ -155,12 +186,25 @@ function(tessellon_mingw_runtime_dirs out)
 endfunction()
 
 function(tessellon_deploy_windows target)
-    cmake_parse_arguments(ARG "" "DESTINATION" "QML_FILES;FILES" ${ARGN})
+    cmake_parse_arguments(ARG "" "DESTINATION;ZIP" "QML_FILES;FILES;PROGRAMS" ${ARGN})
+    if(NOT ARG_DESTINATION)
+        set(ARG_DESTINATION ${CMAKE_CURRENT_BINARY_DIR}/${target}-deployed)
+    endif()
     tessellon_mingw_runtime_dirs(dll_dirs)
     get_target_property(qmake Qt5::qmake IMPORTED_LOCATION)
     get_filename_component(qt_prefix ${qmake} DIRECTORY)
     get_filename_component(qt_prefix ${qt_prefix} DIRECTORY)
-    get_filename_component(build_imports ${TESSELLON_QML_DIR} DIRECTORY)
+    # The module this build makes, or the one of the package.
+    if(TARGET Tessellon)
+        set(module_dir ${TESSELLON_QML_DIR})
+        set(module_depends Tessellon $<TARGET_FILE:Tessellon>)
+    elseif(Tessellon_MODULE_DIR)
+        set(module_dir ${Tessellon_MODULE_DIR})
+        set(module_depends)
+    else()
+        message(FATAL_ERROR "tessellon_deploy_windows: no Tessellon module; find_package(Tessellon) first")
+    endif()
+    get_filename_component(module_imports ${module_dir} DIRECTORY)
     set(qml_files)
     foreach(file ${ARG_QML_FILES})
         get_filename_component(file ${file} ABSOLUTE)
@@ -171,26 +215,36 @@ function(tessellon_deploy_windows target)
         get_filename_component(file ${file} ABSOLUTE)
         list(APPEND files ${file})
     endforeach()
+    set(programs)
+    foreach(program ${ARG_PROGRAMS})
+        list(APPEND programs $<TARGET_FILE:${program}>)
+    endforeach()
 
     set(settings ${CMAKE_CURRENT_BINARY_DIR}/${target}-deployment.cmake)
     file(GENERATE OUTPUT ${settings} CONTENT "\
 set(EXECUTABLE \"$<TARGET_FILE:${target}>\")
 set(EXECUTABLE_NAME \"$<TARGET_FILE_NAME:${target}>\")
+set(PROGRAMS \"${programs}\")
 set(DESTINATION \"${ARG_DESTINATION}\")
+set(ZIP \"${ARG_ZIP}\")
 set(QT_PREFIX \"${qt_prefix}\")
 set(QT_PLUGINS platforms/qwindows.dll)
-set(IMPORT_DIRS \"${build_imports};${qt_prefix}/qml\")
+set(IMPORT_DIRS \"${module_imports};${qt_prefix}/qml\")
 set(QML_FILES \"${qml_files}\")
 set(FILES \"${files}\")
 set(DLL_DIRS \"${dll_dirs}\")
 set(OBJDUMP \"${CMAKE_OBJDUMP}\")
+set(STRIP \"${CMAKE_STRIP}\")
 ")
-    add_custom_command(OUTPUT ${ARG_DESTINATION}.deployed
+    set(outputs ${ARG_DESTINATION}.deployed)
+    if(ARG_ZIP)
+        list(APPEND outputs ${ARG_ZIP})
+    endif()
+    add_custom_command(OUTPUT ${outputs}
         COMMAND ${CMAKE_COMMAND} -DSETTINGS=${settings} -P ${_tessellon_deployment_script}
-        DEPENDS ${target} Tessellon ${qml_files} ${files} ${settings}
-                ${_tessellon_deployment_script}
-                $<TARGET_FILE:Tessellon> ${TESSELLON_QML_DIR}/qmldir
+        DEPENDS ${target} ${ARG_PROGRAMS} ${programs} ${qml_files} ${files} ${settings}
+                ${_tessellon_deployment_script} ${module_depends} ${module_dir}/qmldir
         COMMENT "Deploying ${target} with Qt, its QML modules and the MinGW run time"
         VERBATIM)
-    set(${target}_DEPLOYED ${ARG_DESTINATION}.deployed PARENT_SCOPE)
+    add_custom_target(${target}_deployment ALL DEPENDS ${outputs})
 endfunction()

@@ -3,6 +3,7 @@
 // desktop drawn to scale. Without a display it prints the same facts; in demo mode it adds
 // simulated screens for the monitors of a DRM sysfs tree.
 
+#include "console.h"
 #include "demoscreens.h"
 #include "unidentifiedscreen.h"
 
@@ -21,7 +22,6 @@
 #include <QSizeF>
 #include <QTextStream>
 
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -73,8 +73,10 @@ QString orientationName(int orientation)
 }
 
 // The facts the window shows, read from the ScreenInfo singleton exactly as QML reads them.
-void printScreens(QObject *info, QTextStream &out)
+QString screensText(QObject *info)
 {
+    QString report;
+    QTextStream out(&report);
     const QSize rate = info->property("refreshRate").toSize();
     out << "Desktop:    " << text(info->property("desktopRect")) << '\n'
         << "Compositor: " << rate.width() << '/' << rate.height() << " ("
@@ -110,6 +112,7 @@ void printScreens(QObject *info, QTextStream &out)
                 << unidentifiedText(screen->property("name").toString()) << '\n';
     }
     out.flush();
+    return report;
 }
 
 // Whether Qt has a window system to connect to. Windows and macOS always have one, and name it
@@ -140,6 +143,13 @@ QString shownPath(const QString &path)
 
 int main(int argc, char *argv[])
 {
+    const Console console;
+    const QString programName = QString::fromLatin1(ProgramName);
+    const auto fail = [&console, &programName](const QString &message) {
+        console.write(Console::Error, programName + QStringLiteral(": ") + message + '\n');
+        return 1;
+    };
+
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Shows the screens and monitors that Tessellon finds."));
@@ -177,52 +187,55 @@ int main(int argc, char *argv[])
     const QString tree = QDir(parser.value(demoTree)).absolutePath();
     QList<DemoMonitor> demoMonitors;
     if (demoMode) {
-        if (!QFileInfo(tree).isDir()) {
-            std::fprintf(stderr, "%s: demo tree %s: no such directory\n", ProgramName,
-                         qPrintable(tree));
-            return 1;
-        }
+        if (!QFileInfo(tree).isDir())
+            return fail(QStringLiteral("demo tree %1: no such directory").arg(tree));
         demoMonitors = readDemoMonitors(tree);
-        if (demoMonitors.isEmpty()) {
-            std::fprintf(stderr,
-                         "%s: demo tree %s: no connected output with an EDID block (a folder "
-                         "cardN-NAME holding status \"connected\" and edid)\n",
-                         ProgramName, qPrintable(tree));
-            return 1;
-        }
-        std::printf("Demo mode: simulated screens for the made-up monitors of a DRM sysfs tree\n");
-        std::fflush(stdout);
+        if (demoMonitors.isEmpty())
+            return fail(QStringLiteral("demo tree %1: no connected output with an EDID block (a "
+                                       "folder cardN-NAME holding status \"connected\" and edid)")
+                            .arg(tree));
+        console.write(Console::Output, QStringLiteral("Demo mode: simulated screens for the "
+                                                      "made-up monitors of a DRM sysfs tree\n"));
         // The plug-in reads the tree when QML first uses it.
         qputenv("TESSELLON_DRM_ROOT", QFile::encodeName(tree));
     }
 
     QGuiApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QString::fromLatin1(ProgramName));
+    QGuiApplication::setApplicationName(programName);
     QGuiApplication::setApplicationVersion(QStringLiteral(TESSELLON_VERSION));
+    // Read again without Qt's own options, which the application object has taken. Written
+    // here rather than by the parser, which on Windows shows them in a message box that waits
+    // for a click when the program has no console; Qt's options (--help-all) are Qt's to list.
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        console.write(Console::Output, parser.helpText());
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        console.write(Console::Output,
+                      programName + ' ' + QStringLiteral(TESSELLON_VERSION) + '\n');
+        return 0;
+    }
     parser.process(app);
 
-    QTextStream out(stdout);
     const QString platform = QGuiApplication::platformName();
     // Other platforms remove their own screens again when they close the connection.
     const bool replaceScreens =
         platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
     const bool windowless = parser.isSet(textOnly) || replaceScreens;
-    if (windowless && parser.isSet(screenshot)) {
-        std::fprintf(stderr,
-                     "%s: --screenshot needs a window, which --text and the %s platform "
-                     "don't open\n",
-                     ProgramName, qPrintable(platform));
-        return 1;
-    }
+    if (windowless && parser.isSet(screenshot))
+        return fail(QStringLiteral("--screenshot needs a window, which --text and the %1 platform "
+                                   "don't open")
+                        .arg(platform));
     const DemoScreens demoScreens(demoMonitors, replaceScreens);
     if (demoMode) {
         QStringList names;
         for (const DemoMonitor &monitor : demoMonitors)
             names.append(monitor.name);
-        out << "Demo tree:  " << shownPath(tree) << " (screens " << names.join(QStringLiteral(", "))
-            << ")\n";
-        out.flush();
+        console.write(Console::Output, QStringLiteral("Demo tree:  %1 (screens %2)\n")
+                                           .arg(shownPath(tree), names.join(QStringLiteral(", "))));
     }
 
     UnidentifiedScreens unidentifiedScreens;
@@ -237,11 +250,9 @@ int main(int argc, char *argv[])
                           "info: ScreenInfo }",
                           QUrl());
         QScopedPointer<QObject> root(component.create());
-        if (!root) {
-            out << component.errorString() << '\n';
-            return 1;
-        }
-        printScreens(root->property("info").value<QObject *>(), out);
+        if (!root)
+            return fail(component.errorString());
+        console.write(Console::Output, screensText(root->property("info").value<QObject *>()));
         return 0;
     }
 
@@ -249,7 +260,9 @@ int main(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    printScreens(window->property("info").value<QObject *>(), out);
+    console.write(Console::Output, screensText(window->property("info").value<QObject *>()));
+    if (demoMode)
+        window->setProperty("demoTree", shownPath(tree));
 
     // Sized to the screen it opens on before it shows.
     QMetaObject::invokeMethod(window, "fitInto",
@@ -262,12 +275,13 @@ int main(int argc, char *argv[])
         // Once the first frame is out, when every item has its place and size.
         QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
-            [window, file, &grabbed]() {
+            [window, file, &grabbed, &console]() {
                 if (std::exchange(grabbed, true))
                     return;
                 const bool saved = window->grabWindow().save(file);
-                std::fprintf(stderr, saved ? "Saved %s\n" : "Could not save %s\n",
-                             qPrintable(file));
+                console.write(Console::Error, (saved ? QStringLiteral("Saved %1\n")
+                                                     : QStringLiteral("Could not save %1\n"))
+                                                  .arg(file));
                 QCoreApplication::exit(saved ? 0 : 1);
             },
             Qt::QueuedConnection);

@@ -17,6 +17,10 @@ Window {
     readonly property var palette: ["#4f9dde", "#e07b53", "#5bb381", "#b57edc", "#d9b44a", "#e05f87",
                                           "#4fc1c9", "#a3b84f"]
 
+    // In demo mode, the DRM tree whose made-up monitors the simulated screens show; set by the
+    // C++ side.
+    property string demoTree: ""
+
     readonly property int preferredWidth: 1240
     readonly property int margin: width < 700 ? 14 : 24
 
@@ -102,7 +106,8 @@ Window {
                 id: header
 
                 width: parent.width
-                height: Math.max(heading.height, summary.y + summary.height)
+                height: demoNote.visible ? demoNote.y + demoNote.height
+                                         : Math.max(heading.height, summary.y + summary.height)
 
                 Text {
                     id: heading
@@ -124,6 +129,28 @@ Window {
                     text: window.screens.length + " screen" + (window.screens.length === 1 ? "" : "s")
                           + "  ·  desktop " + window.rectText(window.desktop)
                           + "  ·  compositor " + window.rateText(window.compositorRate)
+                }
+                Rectangle {
+                    id: demoNote
+                    visible: window.demoTree !== ""
+                    y: Math.max(heading.height, summary.y + summary.height) + 10
+                    width: Math.min(parent.width, demoText.implicitWidth + 24)
+                    height: demoText.height + 12
+                    radius: 6
+                    color: "#3a3220"
+                    border.color: "#e3b25b"
+
+                    Text {
+                        id: demoText
+                        x: 12
+                        y: 6
+                        width: parent.parent.width - 24
+                        wrapMode: Text.Wrap
+                        color: "#f0d49a"
+                        font.pixelSize: 14
+                        text: "<b>Demo mode</b>: simulated screens for the made-up monitors of the DRM tree "
+                              + window.demoTree
+                    }
                 }
             }
 

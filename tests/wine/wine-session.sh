@@ -10,7 +10,8 @@
 #                                   (WINEPREFIX, and TESSELLON_WINE_SESSION set). Wine's null
 #                                   display driver with its one monitor, or, when the caller
 #                                   sets $wine_display, its X11 driver on that X server, with
-#                                   $wine_monitors monitors. At the end of the session it calls
+#                                   $wine_monitors monitors (0: as many as it shows, no keys
+#                                   looked up). At the end of the session it calls
 #                                   the caller's wine_session_after, if there is one.
 #   wine_monitor_keys [COUNT]       sets $monitor_key and $parameters_key (its "Device
 #                                   Parameters" subkey, which holds the EDID value) of the first
@@ -56,7 +57,9 @@ wine_session_start() {
         cat "$work/first-run.err" >&2
         fail "Wine cannot run $*"
     fi
-    wine_monitor_keys "${wine_monitors:-1}"
+    if [ "${wine_monitors:-1}" -gt 0 ]; then
+        wine_monitor_keys "${wine_monitors:-1}"
+    fi
 }
 
 wine_session_end() {
