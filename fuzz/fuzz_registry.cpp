@@ -158,12 +158,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         TESSELLON_FUZZ_CHECK(sameRecord(stored, expected));
     }
 
-    // The walk into entries keeps every device whose EDID decodes, in visiting order, the last
-    // of each PnP ID the record that the database holds, and the EDID bytes the record came from.
+    // The walk into entries keeps every device in visiting order with its driver key; of those
+    // whose EDID decodes, the EDID bytes the record came from, and the last of each PnP ID the
+    // record that the database holds.
     std::vector<MonitorEntry> entries;
     TESSELLON_FUZZ_CHECK(collectMonitorEntries(entries) == collected);
+    TESSELLON_FUZZ_CHECK(entries.size() == model.monitorDevices.size());
     std::map<std::string, const MonitorEntry *> lastOfModel;
-    for (const MonitorEntry &entry : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const MonitorEntry &entry = entries[i];
+        TESSELLON_FUZZ_CHECK(entry.driverKey.size() < 256);
+        // The property's text up to its NUL; none when it doesn't fit the buffer.
+        const std::string &driver = model.monitorDevices[i].driver;
+        TESSELLON_FUZZ_CHECK(entry.driverKey.empty() ||
+                             entry.driverKey == driver.substr(0, driver.find('\0')));
+        if (!entry.record.valid) {
+            TESSELLON_FUZZ_CHECK(entry.pnpId.empty() && entry.edid.empty());
+            continue;
+        }
         checkInvariants(entry.record);
         TESSELLON_FUZZ_CHECK(entry.pnpId == pnpIdOf(entry.record));
         TESSELLON_FUZZ_CHECK(producers.count(entry.pnpId) == 1);

@@ -93,11 +93,11 @@ DWORD decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCap
     return 0;
 }
 
-// Walks the present monitor devices and hands each one whose "EDID" value decodes to
-// `store(record, edid, set, device)`: the record with the device's description, and the value's
-// bytes as read. False when the set of monitor devices can't be obtained or its list ends with
-// an error.
-template <class Store> bool walkMonitorDevices(Store &&store)
+// Walks the present monitor devices and hands each one to `visit(decoded, edid, set, device)`:
+// for a device whose "EDID" value decodes, the record with the device's description and the
+// value's bytes as read; for any other, null and no bytes. False when the set of monitor devices
+// can't be obtained or its list ends with an error.
+template <class Visit> bool walkMonitorDevices(Visit &&visit)
 {
     const HDEVINFO set = SetupDiGetClassDevsExA(&GUID_DEVCLASS_MONITOR, nullptr, nullptr,
                                                 DIGCF_PRESENT, nullptr, nullptr, nullptr);
@@ -113,8 +113,10 @@ template <class Store> bool walkMonitorDevices(Store &&store)
     for (DWORD index = 0; SetupDiEnumDeviceInfo(set, index, &device); ++index) {
         const HKEY key =
             SetupDiOpenDevRegKey(set, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
-        if (!key || key == INVALID_HANDLE_VALUE)
+        if (!key || key == INVALID_HANDLE_VALUE) {
+            visit(nullptr, EdidBytes{data, 0}, set, device);
             continue;
+        }
         std::memset(name, 0, sizeof name);
         std::memset(data, 0, sizeof data);
         DWORD edidSize = 0;
@@ -132,8 +134,7 @@ template <class Store> bool walkMonitorDevices(Store &&store)
             std::memcpy(record.windowsDescription, name,
                         std::min<std::size_t>(descriptionSize, DescriptionLimit));
 
-        if (edidSize != 0)
-            store(record, EdidBytes{data, edidSize}, set, device);
+        visit(edidSize != 0 ? &record : nullptr, EdidBytes{data, edidSize}, set, device);
     }
     // The walk ends past the last device; any other error leaves devices unread, and the
     // records read so far stay. Nothing runs between the failed call and this read.
@@ -157,15 +158,19 @@ std::string driverKeyOf(HDEVINFO set, SP_DEVINFO_DATA &device)
 
 bool collectMonitorRecords(MonitorDatabase &database)
 {
-    return walkMonitorDevices([&](const MonitorRecord &record, EdidBytes, HDEVINFO,
-                                  SP_DEVINFO_DATA &) { database.store(pnpIdOf(record), record); });
+    return walkMonitorDevices(
+        [&](const MonitorRecord *decoded, EdidBytes, HDEVINFO, SP_DEVINFO_DATA &) {
+            if (decoded)
+                database.store(pnpIdOf(*decoded), *decoded);
+        });
 }
 
 bool collectMonitorEntries(std::vector<MonitorEntry> &entries)
 {
     return walkMonitorDevices(
-        [&](const MonitorRecord &record, EdidBytes edid, HDEVINFO set, SP_DEVINFO_DATA &device) {
-            entries.push_back({driverKeyOf(set, device), pnpIdOf(record), record,
+        [&](const MonitorRecord *decoded, EdidBytes edid, HDEVINFO set, SP_DEVINFO_DATA &device) {
+            entries.push_back({driverKeyOf(set, device), decoded ? pnpIdOf(*decoded) : "",
+                               decoded ? *decoded : MonitorRecord{},
                                std::vector<std::uint8_t>(edid.bytes, edid.bytes + edid.size)});
         });
 }

@@ -14,9 +14,10 @@ namespace tessellon {
 // (the records read up to then are stored). Never clears `database`.
 bool collectMonitorRecords(MonitorDatabase &database);
 
-// The same walk, each device whose EDID decodes appended to `entries` in visiting order, with
-// its driver key (SPDRP_DRIVER; "" when that can't be read) and the EDID bytes it was decoded
-// from, so that monitors of one model stay apart. The same result.
+// The same walk, every present device appended to `entries` in visiting order with its driver
+// key (SPDRP_DRIVER; "" when that can't be read), so that monitors of one model stay apart: one
+// whose EDID decodes with its record and the EDID bytes it was decoded from, any other with the
+// empty record, no PnP ID and no bytes. The same result.
 bool collectMonitorEntries(std::vector<MonitorEntry> &entries);
 
 } // namespace tessellon

@@ -51,7 +51,7 @@ bool walksDisagree(const MonitorSnapshot &snapshot)
     return std::any_of(snapshot.displays.begin(), snapshot.displays.end(),
                        [&](const DisplayDeviceRecord &display) {
                            const MonitorEntry *device = deviceOfKey(snapshot, display.driverKey);
-                           return device && device->pnpId != display.pnpId;
+                           return device && device->record.valid && device->pnpId != display.pnpId;
                        });
 }
 
@@ -112,13 +112,14 @@ std::optional<FoundMonitor> find(const MonitorSnapshot &snapshot, const std::str
 
     if (match == MonitorMatch::Device) {
         const MonitorEntry *device = deviceOfKey(snapshot, display->driverKey);
-        if (device && device->pnpId == display->pnpId)
+        if (device && device->record.valid && device->pnpId == display->pnpId)
             return FoundMonitor{*device, FoundMonitor::By::Device};
     }
     // The device visited last, as the monitor database keeps one record a model.
-    const auto model =
-        std::find_if(snapshot.monitors.rbegin(), snapshot.monitors.rend(),
-                     [&](const MonitorEntry &entry) { return entry.pnpId == display->pnpId; });
+    const auto model = std::find_if(snapshot.monitors.rbegin(), snapshot.monitors.rend(),
+                                    [&](const MonitorEntry &entry) {
+                                        return entry.record.valid && entry.pnpId == display->pnpId;
+                                    });
     if (model == snapshot.monitors.rend())
         return std::nullopt;
     FoundMonitor found{*model, FoundMonitor::By::PnpId};

@@ -11,7 +11,9 @@
 
 namespace tessellon {
 
-// One present monitor device as the device registry describes it.
+// One present monitor device as the device registry describes it. A device whose EDID can't be
+// read or doesn't decode still carries its driver key: it has the empty record (valid false),
+// no PnP ID and no bytes.
 struct MonitorEntry
 {
     // SPDRP_DRIVER, "{4d36e96e-e325-11ce-bfc1-08002be10318}\0001": what the DeviceID of the
@@ -30,7 +32,7 @@ struct MonitorEntry
 struct MonitorSnapshot
 {
     std::vector<DisplayDeviceRecord> displays; // outputs and their monitors, in the system's order
-    std::vector<MonitorEntry> monitors;        // the devices whose EDID decodes, in visiting order
+    std::vector<MonitorEntry> monitors;        // every present device, in visiting order
     // False when the set of monitor devices couldn't be obtained or its list ended with an
     // error: devices may be missing from `monitors`.
     bool complete = false;
@@ -67,7 +69,8 @@ struct FoundMonitor
 // none: no such output, no active monitor on it, or no device of its PnP ID.
 //
 // With MonitorMatch::Device, the device whose driver key (letter case aside) the DeviceID
-// carries, when exactly one device carries it and that device's PnP ID is the DeviceID's.
+// carries, when exactly one device carries it (whether or not its EDID decodes) and that
+// device's record is valid and of the DeviceID's PnP ID.
 // Otherwise, and always with MonitorMatch::PnpId, a device of the same PnP ID gives the
 // model's facts only: its record's serial number, serial text, year and week of manufacture
 // are cleared, since they belong to another unit (or to none: a monitor whose own EDID is

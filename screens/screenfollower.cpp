@@ -21,8 +21,9 @@ ScreenFollower::~ScreenFollower()
     for (Owned &owned : m_owned)
         owned.screen.reset();
     // Whatever QML still holds reads null from now on, as it did before screens were freed.
-    for (const QPointer<LiveScreen> &screen : qAsConst(m_handedOff))
-        delete screen.data();
+    const std::vector<LiveScreen *> handedOff = std::exchange(m_handedOff, {});
+    for (LiveScreen *screen : handedOff)
+        delete screen;
 }
 
 void ScreenFollower::identifyAgain()
@@ -85,9 +86,13 @@ void ScreenFollower::release(LiveScreen *screen)
     if (!leaving.handedOut)
         return; // nothing but this object ever had it: freed here
     // From now on the JavaScript engine frees it once no reference to it remains.
-    m_handedOff.removeAll(nullptr);
-    m_handedOff.append(leaving.screen.get());
-    QQmlEngine::setObjectOwnership(leaving.screen.release(), QQmlEngine::JavaScriptOwnership);
+    LiveScreen *handedOff = leaving.screen.release();
+    m_handedOff.push_back(handedOff);
+    connect(handedOff, &QObject::destroyed, this, [this, handedOff] {
+        m_handedOff.erase(std::remove(m_handedOff.begin(), m_handedOff.end(), handedOff),
+                          m_handedOff.end());
+    });
+    QQmlEngine::setObjectOwnership(handedOff, QQmlEngine::JavaScriptOwnership);
 }
 
 void ScreenFollower::updateDesktopRect()

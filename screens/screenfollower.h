@@ -73,7 +73,7 @@ private:
     tessellon::MonitorSnapshot m_snapshot;
     QList<LiveScreen *> m_listed;
     std::vector<Owned> m_owned;              // every listed screen
-    QList<QPointer<LiveScreen>> m_handedOff; // left, owned by the JavaScript engine
+    std::vector<LiveScreen *> m_handedOff; // left, owned by the JavaScript engine, alive
     QRect m_desktopRect;
     QSize m_refreshRate = {-1, -1};
 };

@@ -294,7 +294,8 @@ void TestEdidCollection::releasesEveryKeyAndTheSet()
 
 // The same walk, each device an entry of its own with its driver key and the EDID bytes as
 // read: two monitors of one model stay apart. A device whose driver key can't be read (the key
-// itself longer than any driver key, for one) has none; a device whose EDID fails adds nothing.
+// itself longer than any driver key, for one) has none; a device whose EDID fails keeps its key,
+// with the empty record.
 void TestEdidCollection::devicesKeepTheirDriverKeys()
 {
     const QByteArray right =
@@ -313,7 +314,7 @@ void TestEdidCollection::devicesKeepTheirDriverKeys()
 
     std::vector<MonitorEntry> entries;
     QVERIFY(collectMonitorEntries(entries));
-    QCOMPARE(entries.size(), std::size_t(3));
+    QCOMPARE(entries.size(), std::size_t(4));
     QCOMPARE(entries[0].driverKey, driverKey(0));
     QCOMPARE(entries[0].pnpId, std::string("SAM04EA"));
     QVERIFY(sameRecord(entries[0].record, decoded(samsungEdid(), "Left")));
@@ -323,6 +324,10 @@ void TestEdidCollection::devicesKeepTheirDriverKeys()
     QCOMPARE(entries[2].driverKey, std::string());
     QCOMPARE(entries[2].pnpId, std::string("DELA0C4"));
     QCOMPARE(entries[2].edid, bytesOf(dell));
+    QCOMPARE(entries[3].driverKey, driverKey(3));
+    QCOMPARE(entries[3].pnpId, std::string());
+    QVERIFY(sameRecord(entries[3].record, MonitorRecord{}));
+    QVERIFY(entries[3].edid.empty());
 
     // The 1.0 collection over the same devices keeps what it always stored.
     MonitorDatabase database;

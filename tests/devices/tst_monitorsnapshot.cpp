@@ -124,6 +124,12 @@ void TestMonitorSnapshot::find_data()
         }()
         << MonitorMatch::Device
         << QByteArrayList{"DELL U2410 CN0A123 (device)", "DELL U2410  (model)"};
+    // The key's other device is the monitor on both outputs as far as anyone can tell.
+    QTest::newRow("a driver key that a device of a broken EDID shares") << [&] {
+        QByteArray broken = dellB;
+        broken[127] = char(broken[127] + 1);
+        return machine({keyed(dellA, 0), keyed(broken, 0)}, {monitorDeviceId("DELA0C4", 0)});
+    }() << MonitorMatch::Device << QByteArrayList{"DELL U2410  (model)", "-"};
     QTest::newRow("no EDID value on the second of two alike")
         <<
         [&] {
