@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // DisplayChangeNotices: one signal for a burst of display notices, a bounded wait however many
 // keep coming, and, on Windows, which of the window system's messages count as notices, sent
-// to the hidden window as the system sends them.
+// to the hidden window as the system sends them (under Wine, this needs a display).
 
 #include "displaychangenotices.h"
 
@@ -36,6 +36,15 @@ HWND noticeWindow()
             return window;
     }
     return nullptr;
+}
+
+// Wine makes no top-level window without a display driver, and its headless sessions have
+// none: there the window's tests skip, and run-wine-display-change-test runs them again under
+// an X server.
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 #endif
 
@@ -114,6 +123,8 @@ private slots:
         QFETCH(bool, monitor);
         QFETCH(bool, notice);
         DisplayChangeNotices changes;
+        if (!changes.isListening() && underWine())
+            QSKIP("Wine without a display driver makes no top-level windows");
         QVERIFY(changes.isListening());
         const HWND window = noticeWindow();
         QVERIFY(window);
@@ -129,11 +140,26 @@ private slots:
         QCOMPARE(changed.wait(4 * DisplayChangeNotices::QuietMs), notice);
     }
 
+    // As Windows tells every top-level window: the hidden window is one of them.
+    void broadcastReachesTheWindow()
+    {
+        DisplayChangeNotices changes;
+        if (!changes.isListening() && underWine())
+            QSKIP("Wine without a display driver makes no top-level windows");
+        QSignalSpy changed(&changes, &DisplayChangeNotices::displaysChanged);
+        DWORD_PTR answer = 0;
+        QVERIFY(SendMessageTimeoutW(HWND_BROADCAST, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0,
+                                    SMTO_ABORTIFHUNG, 5000, &answer));
+        QVERIFY(changed.wait(4 * DisplayChangeNotices::QuietMs));
+    }
+
     // Each listener has a window of its own, and the last one leaves nothing behind.
     void windowsComeAndGo()
     {
         {
             DisplayChangeNotices first;
+            if (!first.isListening() && underWine())
+                QSKIP("Wine without a display driver makes no top-level windows");
             DisplayChangeNotices second;
             QVERIFY(first.isListening());
             QVERIFY(second.isListening());

@@ -12,6 +12,11 @@
 #                                   sets $wine_display, its X11 driver on that X server, with
 #                                   $wine_monitors monitors. At the end of the session it calls
 #                                   the caller's wine_session_after, if there is one.
+#   wine_two_heads                  starts an Xvfb and in it an Xephyr with two Xinerama heads
+#                                   (1280x1024 and 1920x1080) and no RandR: Wine's X11 driver
+#                                   lists a display output per head of such a server. Sets
+#                                   $wine_display and $wine_monitors for wine_session_start;
+#                                   the servers end with the session (or the script)
 #   wine_monitor_keys [COUNT]       sets $monitor_key and $parameters_key (its "Device
 #                                   Parameters" subkey, which holds the EDID value) of the first
 #                                   monitor device, and the arrays $monitor_keys and
@@ -62,9 +67,58 @@ wine_session_start() {
 wine_session_end() {
     wineserver -k 2>/dev/null || true
     rm -rf "$work"
+    wine_stop_x
     if declare -F wine_session_after >/dev/null; then
         wine_session_after
     fi
+}
+
+wine_x_pids=()
+wine_x_work=
+wine_stop_x() {
+    local pid
+    for pid in "${wine_x_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    wine_x_pids=()
+    [ -z "$wine_x_work" ] || rm -rf "$wine_x_work"
+    wine_x_work=
+}
+
+# wine_start_x NAME COMMAND...: starts the X server, which chooses a free display number and
+# writes it to a file once it takes connections (-displayfd); sets $x_display to its DISPLAY.
+wine_start_x() {
+    local name=$1 fd i
+    shift
+    exec {fd}>"$wine_x_work/$name.display"
+    "$@" -displayfd "$fd" -nolisten tcp >"$wine_x_work/$name.log" 2>&1 &
+    wine_x_pids+=("$!")
+    exec {fd}>&-
+    for ((i = 0; i < 100; i++)); do
+        if [ -s "$wine_x_work/$name.display" ]; then
+            x_display=:$(tr -d '\n' <"$wine_x_work/$name.display")
+            return
+        fi
+        kill -0 "${wine_x_pids[-1]}" 2>/dev/null || break
+        sleep 0.1
+    done
+    cat "$wine_x_work/$name.log" >&2
+    fail "$name did not start"
+}
+
+wine_two_heads() {
+    local tool
+    for tool in Xvfb Xephyr; do
+        command -v "$tool" >/dev/null || fail "$tool not found (scripts/install-deps tests)"
+    done
+    wine_x_work=$(mktemp -d "${TMPDIR:-/tmp}/tessellon-wine-x.XXXXXX")
+    trap wine_stop_x EXIT
+    wine_start_x xvfb Xvfb -screen 0 3840x1200x24
+    DISPLAY=$x_display wine_start_x xephyr \
+        Xephyr +xinerama -extension RANDR -screen 1280x1024 -screen 1920x1080 -noreset
+    # shellcheck disable=SC2034 # read by wine_session_start
+    wine_display=$x_display wine_monitors=2
 }
 
 wine_monitor_keys() {
