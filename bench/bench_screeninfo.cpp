@@ -32,8 +32,7 @@ constexpr int Screens = 4;
 
 // Four screens, \\.\DISPLAY1 to 4, each with a Samsung monitor device of its own in the device
 // model, found by its driver key; a fifth output, \\.\DISPLAY5, with a monitor that the
-// registry doesn't hold, under a driver key of its own as Windows gives every monitor (one
-// that another device held would have every snapshot taken twice).
+// registry doesn't hold.
 QList<TestScreenSetup> fourScreens()
 {
     DeviceModel model;
@@ -51,6 +50,7 @@ QList<TestScreenSetup> fourScreens()
         setups.append(
             testscreens::setup(QString::fromStdString(name), QRect(1920 * i, 0, 1920, 1080)));
     }
+    // Its DeviceID's driver key is its own, which no device carries.
     DisplayMonitor unknown = monitor(displayName(Screens + 1), "DELA0C4");
     unknown.deviceId = monitorDeviceId("DELA0C4", Screens);
     model.outputs.push_back(output(displayName(Screens + 1), {unknown}));
