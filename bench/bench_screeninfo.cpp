@@ -3,20 +3,24 @@
 // application, each identified through the device model: the display devices enumerated
 // afresh for every screen, and its monitor looked up in the process-wide database. And what
 // a change of the screens costs the 1.1 LiveScreenInfo and the 1.2 DeviceScreenInfo, which take
-// a new snapshot of the monitors at every change and identify every screen in it again.
+// a new snapshot of the monitors at every change and identify every screen in it again, and
+// what a burst of display notices costs them when nothing changed: one snapshot, no signal.
 #include "allocationcounter.h"
 #include "benchmarkrunner.h"
 #include "devicescreeninfo.h"
 #include "livescreeninfo.h"
 #include "moduleversions.h"
 #include "screeninfo.h"
+#include "signallog.h"
 #include "testdevicemodel.h"
 #include "testscreens.h"
 
 #include <QGuiApplication>
+#include <QSignalSpy>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 using tessellon::bench::allocationCount;
@@ -128,6 +132,61 @@ void measureDeviceScreenChange(benchmark::State &state, bool knownMonitor)
     measureScreenChange<DeviceScreenInfo>(state, knownMonitor, moduleversions::Version12);
 }
 
+// The end of a burst of display notices after which nothing has changed, as each burst ends:
+// one snapshot of the monitors, and not one signal from the ScreenInfo or its screens. Checked
+// once through the notices themselves, a burst of them, then measured from the burst's end.
+template <class Info> void measureNotice(benchmark::State &state, IdentificationSettings settings)
+{
+    testscreens::replaceAll(fourScreens());
+    bool quiet = false;
+    {
+        Info info(settings);
+        auto screens = info.screens();
+        std::vector<std::unique_ptr<SignalLog>> logs;
+        logs.push_back(std::make_unique<SignalLog>(&info));
+        for (int i = 0; i < screens.count(&screens); ++i)
+            logs.push_back(std::make_unique<SignalLog>(screens.at(&screens, i)));
+        DisplayChangeNotices &notices = info.displayChangeNotices();
+
+        QSignalSpy burst(&notices, &DisplayChangeNotices::displaysChanged);
+        const int burstBefore = callCounts().getClassDevs;
+        for (int i = 0; i < 20; ++i)
+            notices.notice();
+        const bool oneLook = burst.wait(10 * DisplayChangeNotices::MaxBurstMs) &&
+                             callCounts().getClassDevs - burstBefore == 1;
+
+        const int collectionsBefore = callCounts().getClassDevs;
+        const std::uint64_t before = allocationCount();
+        for (auto _ : state)
+            emit notices.displaysChanged();
+        const int collections = callCounts().getClassDevs - collectionsBefore;
+        state.counters["allocs"] = benchmark::Counter(double(allocationCount() - before),
+                                                      benchmark::Counter::kAvgIterations);
+        state.counters["collections"] =
+            benchmark::Counter(double(collections), benchmark::Counter::kAvgIterations);
+        int emitted = 0;
+        for (const auto &log : logs)
+            emitted += log->emitted().size();
+        state.counters["signals"] = emitted;
+        quiet = oneLook && emitted == 0 && collections == int(state.iterations());
+    }
+    testscreens::removeAll();
+    resetDeviceModel();
+    if (!quiet)
+        state.SkipWithError(
+            "a notice with nothing changed cost more than one snapshot or signalled");
+}
+
+void measureLiveNotice(benchmark::State &state)
+{
+    measureNotice<LiveScreenInfo>(state, moduleversions::Version11);
+}
+
+void measureDeviceNotice(benchmark::State &state)
+{
+    measureNotice<DeviceScreenInfo>(state, moduleversions::Version12);
+}
+
 } // namespace
 
 BENCHMARK(measureScreenInfo)->Name("ScreenInfo/4 screens")->Unit(benchmark::kMicrosecond);
@@ -142,6 +201,13 @@ BENCHMARK_CAPTURE(measureDeviceScreenChange, known, true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(measureDeviceScreenChange, unknown, false)
     ->Name("DeviceScreenInfo/4 screens, a fifth of an unknown monitor added and removed")
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(measureLiveNotice)
+    ->Name("LiveScreenInfo/4 screens, a notice with nothing changed")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(measureDeviceNotice)
+    ->Name("DeviceScreenInfo/4 screens, a notice with nothing changed")
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

@@ -8,6 +8,7 @@
 #include "fuzzcheck.h"
 #include "monitormachine.h"
 #include "monitorsnapshot.h"
+#include "standin/testing/setdevicemodel.h"
 
 #include <cstring>
 #include <string>

@@ -474,6 +474,29 @@ Seeds snapshotSeeds()
             {"unavailable", machineInput(unavailable)}};
 }
 
+// Kernel uevent datagrams: NUL-separated fields after an "ACTION@DEVPATH" header.
+Bytes uevent(const std::vector<std::string> &fields)
+{
+    Bytes datagram;
+    for (const std::string &field : fields) {
+        datagram.insert(datagram.end(), field.begin(), field.end());
+        datagram.push_back(0);
+    }
+    return datagram;
+}
+
+Seeds ueventSeeds()
+{
+    const std::string card = "change@/devices/pci0000:00/0000:00:02.0/drm/card0";
+    Bytes unterminated = uevent({card, "SUBSYSTEM=drm", "HOTPLUG=1"});
+    unterminated.pop_back();
+    return {{"drm-hotplug", uevent({card, "ACTION=change", "SUBSYSTEM=drm", "MINOR=0", "HOTPLUG=1",
+                                    "SEQNUM=4711"})},
+            {"unterminated", unterminated},
+            {"usb", uevent({"add@/devices/usb1", "ACTION=add", "SUBSYSTEM=usb"})},
+            {"libudev", uevent({"libudev", "SUBSYSTEM=drm", "HOTPLUG=1"})}};
+}
+
 void writeSeeds(const std::filesystem::path &directory, const Seeds &seeds)
 {
     std::filesystem::create_directories(directory);
@@ -502,5 +525,6 @@ int main(int argc, char **argv)
     writeSeeds(root / "fuzz_monitorsnapshot", snapshotSeeds());
     writeSeeds(root / "fuzz_reports", reportSeeds());
     writeSeeds(root / "fuzz_xserver", xserverSeeds());
+    writeSeeds(root / "fuzz_uevent", ueventSeeds());
     return 0;
 }

@@ -5,7 +5,8 @@
 #include "registeredmanufacturers.h"
 
 // What tells the versions of the live screens apart, chosen when a version's types are
-// registered. All of them identify again on every change of the screens and on identifyAgain().
+// registered. All of them identify again on every change of the screens, after every burst of
+// the window system's display notices and on identifyAgain().
 struct IdentificationSettings
 {
     tessellon::MonitorMatch match; // by the model's PnP ID, or by the monitor device

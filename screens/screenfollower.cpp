@@ -9,11 +9,17 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 ScreenFollower::ScreenFollower(IdentificationSettings settings)
     : QObject(nullptr), m_settings(settings)
-{}
+{
+    m_retry.setSingleShot(true);
+    connect(&m_notices, &DisplayChangeNotices::displaysChanged, this,
+            &ScreenFollower::identifyOnNotices);
+    connect(&m_retry, &QTimer::timeout, this, &ScreenFollower::retry);
+}
 
 ScreenFollower::~ScreenFollower()
 {
@@ -41,6 +47,40 @@ void ScreenFollower::identifyAgain()
         const std::string name = screen->name().toLatin1().toStdString();
         screen->showMonitor(tessellon::find(m_snapshot, name, m_settings.match));
     }
+}
+
+void ScreenFollower::identifyOnNotices()
+{
+    m_retries = 0;
+    identifyAgain();
+    scheduleRetry();
+}
+
+void ScreenFollower::retry()
+{
+    ++m_retries;
+    identifyAgain();
+    scheduleRetry();
+}
+
+void ScreenFollower::scheduleRetry()
+{
+    constexpr int Retries = int(std::size(RetryAfterMs));
+    if (m_retries >= Retries || !anyUnidentified()) {
+        m_retry.stop();
+        return;
+    }
+    const int since = m_retries == 0 ? 0 : RetryAfterMs[m_retries - 1];
+    m_retry.start(RetryAfterMs[m_retries] - since);
+}
+
+bool ScreenFollower::anyUnidentified() const
+{
+    return std::any_of(m_listed.cbegin(), m_listed.cend(), [this](const LiveScreen *screen) {
+        const std::optional<tessellon::FoundMonitor> &monitor = screen->monitor();
+        return !monitor || (m_settings.match == tessellon::MonitorMatch::Device &&
+                            monitor->by != tessellon::FoundMonitor::By::Device);
+    });
 }
 
 void ScreenFollower::adopt(std::unique_ptr<LiveScreen> screen)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "displaychangenotices.h"
 #include "identificationsettings.h"
 #include "livescreen.h"
 #include "monitorsnapshot.h"
@@ -9,14 +10,21 @@
 #include <QObject>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
 
 // What the ScreenInfo of every live version does, whatever its screens' type (ScreenList makes
 // them): `desktopRect` and `refreshRate` with their change signals, the monitor snapshot that
-// the screens are identified in, and the screens' lives. It holds its own snapshot: nothing
-// here is shared between two of them.
+// the screens are identified in, and the screens' lives. It holds its own snapshot and its own
+// display notices: nothing here is shared between two of them.
+//
+// Besides every change of Qt's screens, each burst of the window system's display notices
+// (DisplayChangeNotices) has the screens identified again: Qt 5 signals no monitor swapped on
+// an output at the same mode. A new monitor's EDID may reach the registry after its notice, so
+// while a screen is still unidentified after a burst's identification it is tried again
+// RetryAfterMs later, a bounded number of times, then not until the next notice or change.
 //
 // A screen lives while it is listed; once it has left, it stays valid for whoever still holds
 // it, and is freed when nothing does: at once when QML never had it, else by the JavaScript
@@ -39,6 +47,14 @@ public:
     // only the facts that changed. An incomplete walk of the devices keeps the monitors that the
     // previous snapshot had. GUI thread.
     void identifyAgain();
+
+    // The notices this object identifies again on; anything that learns of a display change by
+    // other means may hand it on there, and so may tests.
+    DisplayChangeNotices &displayChangeNotices() { return m_notices; }
+
+    // After a burst's identification, the waits before each retry while a screen is still
+    // unidentified, each counted from the identification after the burst.
+    static constexpr int RetryAfterMs[] = {1000, 3000};
 
 signals:
     void screensChanged();
@@ -64,6 +80,13 @@ private:
         bool handedOut = false;
     };
 
+    void identifyOnNotices();
+    void retry();
+    // Starts the wait for retry `m_retries`, if one is left and a screen needs it.
+    void scheduleRetry();
+    // A listed screen whose monitor wasn't found, or in a match by device, found by its model
+    // only.
+    bool anyUnidentified() const;
     void release(LiveScreen *screen);
     void updateDesktopRect();
     void updateRefreshRate();
@@ -75,4 +98,7 @@ private:
     std::vector<LiveScreen *> m_handedOff; // left, owned by the JavaScript engine, alive
     QRect m_desktopRect;
     QSize m_refreshRate = {-1, -1};
+    DisplayChangeNotices m_notices;
+    QTimer m_retry;
+    int m_retries = 0; // retries made since the last burst of notices
 };

@@ -5,6 +5,11 @@
 // with the system, saying which.
 //
 //   tessellon-qmlhost IMPORTDIR
+//   tessellon-qmlhost IMPORTDIR --follow
+//
+// With --follow it runs as an application would, on version 1.2: it prints each screen's
+// serial number at the start and again whenever it changes, and any change of the list of
+// screens, until it is ended.
 
 #include <windows.h>
 
@@ -171,16 +176,61 @@ void describeScreens(QObject *info, bool devices = false)
               .arg(timing.rateRefresh.uiDenominator));
 }
 
+void printFollowed(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    print(message);
+    std::fflush(stdout);
+}
+
+int follow(const QString &importDir)
+{
+    QQmlEngine engine;
+    engine.addImportPath(importDir);
+    qInstallMessageHandler(printFollowed);
+    QString errors;
+    const std::unique_ptr<QObject> follower = create(engine, R"(
+        QtObject {
+            function show(screen) {
+                console.log("screen " + screen.index + ": serialNumber \"" + screen.serialNumber
+                            + "\"")
+            }
+            function follow(screen) {
+                screen.serialNumberChanged.connect(function() { show(screen) })
+                show(screen)
+            }
+            property Connections list: Connections {
+                target: ScreenInfo
+                function onScreensChanged() { console.log("screens changed") }
+            }
+            Component.onCompleted: {
+                var screens = ScreenInfo.screens
+                for (var i = 0; i < screens.length; ++i)
+                    follow(screens[i])
+            }
+        })",
+                                                     &errors, "1.2");
+    if (!follower) {
+        print(QStringLiteral("FAILED: following the screens: ") + errors);
+        return 1;
+    }
+    print(QStringLiteral("following"));
+    std::fflush(stdout);
+    return QGuiApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tessellon-qmlhost IMPORTDIR\n");
+    const bool following = argc == 3 && std::strcmp(argv[2], "--follow") == 0;
+    if (argc != 2 && !following) {
+        std::fprintf(stderr, "usage: tessellon-qmlhost IMPORTDIR [--follow]\n");
         return 2;
     }
     const QString importDir = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
+    if (following)
+        return follow(importDir);
     print(QStringLiteral("platform: ") + QGuiApplication::platformName());
 
     auto engine = std::make_unique<QQmlEngine>();

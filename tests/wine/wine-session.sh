@@ -13,6 +13,11 @@
 #                                   $wine_monitors monitors (0: as many as it shows, no keys
 #                                   looked up). At the end of the session it calls
 #                                   the caller's wine_session_after, if there is one.
+#   wine_two_heads                  starts an Xvfb and in it an Xephyr with two Xinerama heads
+#                                   (1280x1024 and 1920x1080) and no RandR: Wine's X11 driver
+#                                   lists a display output per head of such a server. Sets
+#                                   $wine_display and $wine_monitors for wine_session_start;
+#                                   the servers end with the session (or the script)
 #   wine_monitor_keys [COUNT]       sets $monitor_key and $parameters_key (its "Device
 #                                   Parameters" subkey, which holds the EDID value) of the first
 #                                   monitor device, and the arrays $monitor_keys and
@@ -23,6 +28,9 @@
 #                                   as tessellon-qmlhost prints them
 #
 # The caller defines fail().
+
+# shellcheck source=x-servers.sh
+. "$(dirname "${BASH_SOURCE[0]}")/x-servers.sh"
 
 for tool in wine wineserver; do
     command -v "$tool" >/dev/null || fail "$tool not found (scripts/install-deps windows)"
@@ -65,9 +73,19 @@ wine_session_start() {
 wine_session_end() {
     wineserver -k 2>/dev/null || true
     rm -rf "$work"
+    stop_x
     if declare -F wine_session_after >/dev/null; then
         wine_session_after
     fi
+}
+
+wine_two_heads() {
+    trap stop_x EXIT
+    start_x xvfb Xvfb -screen 0 3840x1200x24
+    DISPLAY=$x_display start_x xephyr \
+        Xephyr +xinerama -extension RANDR -screen 1280x1024 -screen 1920x1080 -noreset
+    # shellcheck disable=SC2034 # read by wine_session_start
+    wine_display=$x_display wine_monitors=2
 }
 
 wine_monitor_keys() {

@@ -7,15 +7,17 @@
 #                             sets $x_display to its DISPLAY; its log is $x_work/NAME.log
 #   stop_x                    ends every server started, and removes $x_work
 #
-# The caller defines fail() and calls stop_x at its end.
+# The caller defines fail() and calls stop_x at its end. Sourcing it twice (wine-session.sh
+# sources it too) keeps the servers already started.
 
-x_work=$(mktemp -d "${TMPDIR:-/tmp}/tessellon-x.XXXXXX")
-x_pids=()
+x_work=${x_work:-}
+[ -n "${x_pids+set}" ] || x_pids=()
 
 start_x() {
     local name=$1 fd i
     shift
     command -v "$1" >/dev/null || fail "$1 not found (scripts/install-deps tests)"
+    [ -n "$x_work" ] || x_work=$(mktemp -d "${TMPDIR:-/tmp}/tessellon-x.XXXXXX")
     exec {fd}>"$x_work/$name.display"
     "$@" -displayfd "$fd" -nolisten tcp >"$x_work/$name.log" 2>&1 &
     x_pids+=("$!")
@@ -39,5 +41,6 @@ stop_x() {
         wait "$pid" 2>/dev/null || true
     done
     x_pids=()
-    rm -rf "$x_work"
+    [ -z "$x_work" ] || rm -rf "$x_work"
+    x_work=
 }
