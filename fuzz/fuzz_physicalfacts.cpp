@@ -83,11 +83,17 @@ std::optional<ReferenceHdr> referenceHdr(const std::uint8_t *data, std::size_t b
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const std::optional<PhysicalFacts> facts = tessellon::decodePhysicalFacts(data, size);
+    PhysicalFacts before;
+    before.gamma = -1;
+    PhysicalFacts decoded = before;
+    const bool decodes = tessellon::decodePhysicalFacts(data, size, decoded);
     tessellon::MonitorRecord record{};
-    TESSELLON_FUZZ_CHECK(facts.has_value() == tessellon::decodeEdid(data, size, record));
-    if (!facts)
+    TESSELLON_FUZZ_CHECK(decodes == tessellon::decodeEdid(data, size, record));
+    if (!decodes) {
+        TESSELLON_FUZZ_CHECK(same(decoded, before));
         return 0;
+    }
+    const PhysicalFacts *facts = &decoded;
 
     TESSELLON_FUZZ_CHECK((facts->monitorSize.width == 0) == (facts->monitorSize.height == 0));
     TESSELLON_FUZZ_CHECK(facts->monitorSize.width >= 0 && facts->monitorSize.width <= 4095);
@@ -114,14 +120,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Only the blocks that byte 126 counts and the buffer holds take part: the buffer cut after
     // them, or with anything after them, gives the same facts.
     const std::size_t blocks = std::min<std::size_t>(1 + data[126], size / 128);
-    const std::optional<PhysicalFacts> cut = tessellon::decodePhysicalFacts(data, blocks * 128);
-    TESSELLON_FUZZ_CHECK(cut && same(*cut, *facts));
+    PhysicalFacts cut;
+    TESSELLON_FUZZ_CHECK(tessellon::decodePhysicalFacts(data, blocks * 128, cut));
+    TESSELLON_FUZZ_CHECK(same(cut, *facts));
     if (blocks == 1u + data[126]) {
         std::vector<std::uint8_t> longer(data, data + blocks * 128);
         longer.resize(longer.size() + 128, 0x02);
-        const std::optional<PhysicalFacts> padded =
-            tessellon::decodePhysicalFacts(longer.data(), longer.size());
-        TESSELLON_FUZZ_CHECK(padded && same(*padded, *facts));
+        PhysicalFacts padded;
+        TESSELLON_FUZZ_CHECK(tessellon::decodePhysicalFacts(longer.data(), longer.size(), padded));
+        TESSELLON_FUZZ_CHECK(same(padded, *facts));
     }
 
     const std::optional<ReferenceHdr> hdr = referenceHdr(data, blocks);

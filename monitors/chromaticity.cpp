@@ -13,22 +13,23 @@ namespace {
 constexpr std::size_t LowBitsOffset = 25;
 constexpr std::size_t HighBitsOffset = 27;
 
-double coordinate(const std::uint8_t *block, int index)
-{
-    const int lowBits = block[LowBitsOffset + index / 4] >> (6 - 2 * (index % 4)) & 0x03;
-    return (block[HighBitsOffset + index] << 2 | lowBits) / 1024.0;
-}
-
-ChromaticityPoint point(const std::uint8_t *block, int index)
-{
-    return {coordinate(block, 2 * index), coordinate(block, 2 * index + 1)};
-}
-
 } // namespace
 
-Chromaticity decodeChromaticity(const std::uint8_t *block)
+void decodeChromaticity(const std::uint8_t *block, Chromaticity &chromaticity)
 {
-    return {point(block, 0), point(block, 1), point(block, 2), point(block, 3)};
+    // One loop of the same steps for all eight, which the compiler turns into vector code.
+    const unsigned lowBits = block[LowBitsOffset] << 8 | block[LowBitsOffset + 1];
+    double coordinates[8];
+    for (int i = 0; i < 8; ++i) {
+        const unsigned value = block[HighBitsOffset + i] << 2 | (lowBits >> (14 - 2 * i) & 0x03);
+        coordinates[i] = value / 1024.0;
+    }
+    ChromaticityPoint *points[4] = {&chromaticity.red, &chromaticity.green, &chromaticity.blue,
+                                    &chromaticity.white};
+    for (int i = 0; i < 4; ++i) {
+        points[i]->x = coordinates[2 * i];
+        points[i]->y = coordinates[2 * i + 1];
+    }
 }
 
 } // namespace tessellon

@@ -21,8 +21,8 @@ struct Chromaticity
     ChromaticityPoint white;
 };
 
-// Reads them from the 128-byte base block at `block`: each coordinate is a 10-bit value over
-// 1024, exact in a double.
-Chromaticity decodeChromaticity(const std::uint8_t *block);
+// Reads them from the 128-byte base block at `block` into `chromaticity`: each coordinate is a
+// 10-bit value over 1024, exact in a double.
+void decodeChromaticity(const std::uint8_t *block, Chromaticity &chromaticity);
 
 } // namespace tessellon

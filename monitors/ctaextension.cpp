@@ -28,8 +28,8 @@ constexpr std::uint8_t ExtendedTag = 7;
 constexpr std::uint8_t HdrStaticMetadataTag = 6;
 
 // The data block collection in bytes [DataBlocksOffset, end): the first HDR Static Metadata
-// Data Block, or none.
-std::optional<HdrStaticMetadata> findHdrStaticMetadata(const std::uint8_t *block, std::size_t end)
+// Data Block into `metadata`, or false.
+bool findHdrStaticMetadata(const std::uint8_t *block, std::size_t end, HdrStaticMetadata &metadata)
 {
     std::size_t offset = DataBlocksOffset;
     while (offset < end) {
@@ -40,30 +40,31 @@ std::optional<HdrStaticMetadata> findHdrStaticMetadata(const std::uint8_t *block
             break; // runs past the data area: neither it nor what follows can be trusted
         if (header >> DataBlockTagShift == ExtendedTag && length > 0 &&
             block[payload] == HdrStaticMetadataTag) {
-            if (auto metadata = decodeHdrStaticMetadata(block + payload + 1, length - 1))
-                return metadata;
+            if (decodeHdrStaticMetadata(block + payload + 1, length - 1, metadata))
+                return true;
         }
         offset = payload + length;
     }
-    return std::nullopt;
+    return false;
 }
 
 } // namespace
 
-std::optional<CtaExtension> readCtaExtension(const std::uint8_t *block)
+bool readCtaExtension(const std::uint8_t *block, CtaFacts &facts)
 {
     if (block[0] != CtaExtensionTag || !blockChecksumIsZero(block))
-        return std::nullopt;
-    CtaExtension extension;
+        return false;
+    const bool first = !facts.extensionSeen;
+    facts.extensionSeen = true;
     const std::size_t timings = block[DetailedTimingsOffset];
     // An offset inside the header, or past the checksum, bounds nothing.
     if (timings < DataBlocksOffset || timings > ChecksumOffset)
-        return extension;
-    if (block[RevisionOffset] >= FirstRevisionWithDataBlocks)
-        extension.hdrStaticMetadata = findHdrStaticMetadata(block, timings);
-    if (timings + DetailedTimingSize <= ChecksumOffset)
-        extension.firstDetailedTiming = decodeDetailedTiming(block + timings);
-    return extension;
+        return true;
+    if (!facts.hasHdrStaticMetadata && block[RevisionOffset] >= FirstRevisionWithDataBlocks)
+        facts.hasHdrStaticMetadata = findHdrStaticMetadata(block, timings, facts.hdrStaticMetadata);
+    if (first && timings + DetailedTimingSize <= ChecksumOffset)
+        facts.hasDetailedTiming = decodeDetailedTiming(block + timings, facts.firstDetailedTiming);
+    return true;
 }
 
 } // namespace tessellon

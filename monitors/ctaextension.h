@@ -5,21 +5,25 @@
 #include "hdrstaticmetadata.h"
 
 #include <cstdint>
-#include <optional>
 
 namespace tessellon {
 
-// What a CTA-861 extension block says about the monitor as a physical object.
-struct CtaExtension
+// What the CTA-861 extensions of an EDID say about the monitor as a physical object, gathered
+// block by block.
+struct CtaFacts
 {
-    std::optional<DetailedTiming> firstDetailedTiming;
-    std::optional<HdrStaticMetadata> hdrStaticMetadata; // the block's first one
+    bool extensionSeen = false;
+    bool hasDetailedTiming = false;
+    DetailedTiming firstDetailedTiming; // the first extension's first one
+    bool hasHdrStaticMetadata = false;
+    HdrStaticMetadata hdrStaticMetadata; // the first one found
 };
 
-// The 128-byte extension block at `block` as a CTA-861 extension, or none when it is another
-// kind of block or its checksum is wrong. Its data blocks are read only as far as each one's
-// length keeps it inside the data area that byte 2 bounds: the first that would run past it
-// ends the walk.
-std::optional<CtaExtension> readCtaExtension(const std::uint8_t *block);
+// Reads the 128-byte extension block at `block` into `facts` when it is a CTA-861 extension
+// whose checksum is right, and says whether it was one: the first such block gives the
+// detailed timing, and the data blocks are searched until an HDR Static Metadata Data Block
+// is found. They are read only as far as each one's length keeps it inside the data area that
+// byte 2 bounds: the first that would run past it ends the walk.
+bool readCtaExtension(const std::uint8_t *block, CtaFacts &facts);
 
 } // namespace tessellon

@@ -36,11 +36,11 @@ int second12Bits(const std::uint8_t *descriptor, std::size_t low, std::size_t hi
 
 } // namespace
 
-std::optional<DetailedTiming> decodeDetailedTiming(const std::uint8_t *descriptor)
+bool decodeDetailedTiming(const std::uint8_t *descriptor, DetailedTiming &timing)
 {
     const int clock = descriptor[PixelClockOffset] | descriptor[PixelClockOffset + 1] << 8;
     if (clock == 0)
-        return std::nullopt;
+        return false;
 
     const int horizontalActive =
         first12Bits(descriptor, HorizontalActiveOffset, HorizontalHighNibbles);
@@ -51,7 +51,6 @@ std::optional<DetailedTiming> decodeDetailedTiming(const std::uint8_t *descripto
     double verticalTotal =
         verticalActive + second12Bits(descriptor, VerticalBlankingOffset, VerticalHighNibbles);
 
-    DetailedTiming timing;
     timing.interlaced = descriptor[FlagsOffset] & InterlacedFlag;
     // An interlaced descriptor gives one field's lines; its two fields share the odd line of
     // the frame, half a line each.
@@ -59,11 +58,12 @@ std::optional<DetailedTiming> decodeDetailedTiming(const std::uint8_t *descripto
         verticalTotal += 0.5;
     timing.activePixels = {horizontalActive,
                            timing.interlaced ? 2 * verticalActive : verticalActive};
-    if (horizontalTotal > 0 && verticalTotal > 0)
-        timing.refreshRate = clock * PixelClockUnit / (horizontalTotal * verticalTotal);
+    timing.refreshRate = horizontalTotal > 0 && verticalTotal > 0
+                             ? clock * PixelClockUnit / (horizontalTotal * verticalTotal)
+                             : 0;
     timing.imageSizeMm = {first12Bits(descriptor, ImageWidthOffset, ImageSizeHighNibbles),
                           second12Bits(descriptor, ImageHeightOffset, ImageSizeHighNibbles)};
-    return timing;
+    return true;
 }
 
 } // namespace tessellon

@@ -4,7 +4,6 @@
 #include "physicalextent.h"
 
 #include <cstdint>
-#include <optional>
 
 namespace tessellon {
 
@@ -17,8 +16,8 @@ struct DetailedTiming
     Extent imageSizeMm; // as the descriptor states it, 0 where it states none
 };
 
-// The timing of the descriptor at `descriptor`, or none when its pixel clock is 0 (a display
-// descriptor). Reads 18 bytes.
-std::optional<DetailedTiming> decodeDetailedTiming(const std::uint8_t *descriptor);
+// Decodes the descriptor at `descriptor` into `timing`; false, with `timing` as it was, when its
+// pixel clock is 0 (a display descriptor). Reads 18 bytes.
+bool decodeDetailedTiming(const std::uint8_t *descriptor, DetailedTiming &timing);
 
 } // namespace tessellon

@@ -59,9 +59,9 @@ const char *videoInterfaceName(VideoInterface videoInterface)
     return "";
 }
 
-DisplayParameters decodeDisplayParameters(const std::uint8_t *block)
+void decodeDisplayParameters(const std::uint8_t *block, DisplayParameters &parameters)
 {
-    DisplayParameters parameters;
+    parameters = DisplayParameters();
     parameters.widthCm = block[WidthCmOffset];
     parameters.heightCm = block[HeightCmOffset];
     const std::uint8_t gamma = block[GammaOffset];
@@ -75,7 +75,6 @@ DisplayParameters decodeDisplayParameters(const std::uint8_t *block)
         parameters.bitsPerColor = BitsPerColor[(input >> ColorDepthShift) & ColorDepthMask];
         parameters.videoInterface = DigitalInterfaces[input & InterfaceMask];
     }
-    return parameters;
 }
 
 } // namespace tessellon

@@ -30,7 +30,7 @@ struct DisplayParameters
     VideoInterface videoInterface = VideoInterface::Undefined;
 };
 
-// Reads them from the 128-byte base block at `block`.
-DisplayParameters decodeDisplayParameters(const std::uint8_t *block);
+// Reads them from the 128-byte base block at `block` into `parameters`.
+void decodeDisplayParameters(const std::uint8_t *block, DisplayParameters &parameters);
 
 } // namespace tessellon

@@ -26,12 +26,12 @@ double maximumLuminance(std::uint8_t codeValue)
 
 } // namespace
 
-std::optional<HdrStaticMetadata> decodeHdrStaticMetadata(const std::uint8_t *payload,
-                                                         std::size_t length)
+bool decodeHdrStaticMetadata(const std::uint8_t *payload, std::size_t length,
+                             HdrStaticMetadata &metadata)
 {
     if (length < MinimumLength)
-        return std::nullopt;
-    HdrStaticMetadata metadata;
+        return false;
+    metadata = HdrStaticMetadata();
     metadata.transferFunctions =
         static_cast<std::uint8_t>(payload[TransferFunctionsOffset] & KnownTransferFunctions);
     if (length > MaxLuminanceOffset)
@@ -44,7 +44,7 @@ std::optional<HdrStaticMetadata> decodeHdrStaticMetadata(const std::uint8_t *pay
         const double share = payload[MinLuminanceOffset] / 255.0;
         metadata.minLuminance = metadata.maxLuminance * share * share / 100.0;
     }
-    return metadata;
+    return true;
 }
 
 } // namespace tessellon

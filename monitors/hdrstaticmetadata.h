@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 namespace tessellon {
 
@@ -39,9 +38,9 @@ struct HdrStaticMetadata
     double minLuminance = 0;
 };
 
-// Decodes the block's `length` bytes after its extended tag; none when it is shorter than the
-// two bytes that every such block has.
-std::optional<HdrStaticMetadata> decodeHdrStaticMetadata(const std::uint8_t *payload,
-                                                         std::size_t length);
+// Decodes the block's `length` bytes after its extended tag into `metadata`; false, with
+// `metadata` as it was, when they are fewer than the two bytes that every such block has.
+bool decodeHdrStaticMetadata(const std::uint8_t *payload, std::size_t length,
+                             HdrStaticMetadata &metadata);
 
 } // namespace tessellon

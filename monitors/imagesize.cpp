@@ -19,7 +19,7 @@ bool agrees(int timingMm, int baseMm)
 } // namespace
 
 Extent statedImageSize(std::uint8_t widthCm, std::uint8_t heightCm,
-                       const std::optional<DetailedTiming> &preferredTiming)
+                       const DetailedTiming *preferredTiming)
 {
     if (widthCm == 0 || heightCm == 0)
         return {};

@@ -14,8 +14,8 @@ namespace tessellon {
 //   15 mm on each side and is not the same two numbers (cm written into the mm fields);
 // - otherwise the base block's size x 10;
 // - 0 x 0 when the base block gives none (a projector), whatever the timing says.
-// A timing that states no size (a 0) agrees with nothing.
+// A timing that states no size (a 0) agrees with nothing; `preferredTiming` may be null.
 Extent statedImageSize(std::uint8_t widthCm, std::uint8_t heightCm,
-                       const std::optional<DetailedTiming> &preferredTiming);
+                       const DetailedTiming *preferredTiming);
 
 } // namespace tessellon

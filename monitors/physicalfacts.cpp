@@ -14,53 +14,50 @@ namespace {
 
 constexpr std::size_t DescriptorOffsets[] = {54, 72, 90, 108};
 
-std::optional<DetailedTiming> firstBaseBlockTiming(const std::uint8_t *block)
+bool decodeFirstBaseBlockTiming(const std::uint8_t *block, DetailedTiming &timing)
 {
     for (const std::size_t offset : DescriptorOffsets) {
-        if (auto timing = decodeDetailedTiming(block + offset))
-            return timing;
+        if (decodeDetailedTiming(block + offset, timing))
+            return true;
     }
-    return std::nullopt;
+    return false;
 }
 
 } // namespace
 
-std::optional<PhysicalFacts> decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length)
+bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFacts &facts)
 {
     if (!startsWithEdidBaseBlock(bytes, length))
-        return std::nullopt;
-
-    std::optional<DetailedTiming> preferred = firstBaseBlockTiming(bytes);
-    bool ctaSeen = false;
-    std::optional<HdrStaticMetadata> hdr;
+        return false;
+    // Nothing can fail from here on, so the caller's facts are filled in place, every field
+    // once.
+    DetailedTiming baseTiming;
+    const bool baseHasTiming = decodeFirstBaseBlockTiming(bytes, baseTiming);
+    CtaFacts cta;
     const std::size_t extensions =
         std::min<std::size_t>(bytes[ExtensionCountOffset], length / EdidBlockSize - 1);
     for (std::size_t i = 1; i <= extensions; ++i) {
-        const std::optional<CtaExtension> cta = readCtaExtension(bytes + i * EdidBlockSize);
-        if (!cta)
-            continue;
-        if (!ctaSeen && !preferred)
-            preferred = cta->firstDetailedTiming;
-        ctaSeen = true;
-        if (!hdr)
-            hdr = cta->hdrStaticMetadata;
+        readCtaExtension(bytes + i * EdidBlockSize, cta);
+        // Later blocks can change nothing once the timing is settled and the HDR block found.
+        if (cta.hasHdrStaticMetadata && (baseHasTiming || cta.extensionSeen))
+            break;
     }
+    const DetailedTiming *preferred = baseHasTiming           ? &baseTiming
+                                      : cta.hasDetailedTiming ? &cta.firstDetailedTiming
+                                                              : nullptr;
 
-    const DisplayParameters parameters = decodeDisplayParameters(bytes);
-    PhysicalFacts facts;
+    DisplayParameters parameters;
+    decodeDisplayParameters(bytes, parameters);
     facts.monitorSize = statedImageSize(parameters.widthCm, parameters.heightCm, preferred);
-    if (preferred) {
-        facts.nativeResolution = preferred->activePixels;
-        facts.nativeRefreshRate = preferred->refreshRate;
-        facts.nativeInterlaced = preferred->interlaced;
-    }
+    facts.nativeResolution = preferred ? preferred->activePixels : Extent();
+    facts.nativeRefreshRate = preferred ? preferred->refreshRate : 0;
+    facts.nativeInterlaced = preferred && preferred->interlaced;
     facts.gamma = parameters.gamma;
-    facts.chromaticity = decodeChromaticity(bytes);
+    decodeChromaticity(bytes, facts.chromaticity);
     facts.bitsPerColor = parameters.bitsPerColor;
     facts.videoInterface = parameters.videoInterface;
-    if (hdr)
-        facts.hdr = *hdr;
-    return facts;
+    facts.hdr = cta.hasHdrStaticMetadata ? cta.hdrStaticMetadata : HdrStaticMetadata();
+    return true;
 }
 
 } // namespace tessellon

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <type_traits>
 
 namespace tessellon {
 
@@ -31,8 +31,10 @@ struct PhysicalFacts
 // follow it there, up to the count in the base block's byte 126 and as far as `length` holds
 // whole blocks. A CTA-861 extension counts only when its own checksum is right. The preferred
 // timing is the base block's first detailed timing, or else the first CTA-861 extension's.
-// None when the base block is refused as decodeEdid refuses it. Reads nothing past `length`,
-// allocates nothing, may run on any thread.
-std::optional<PhysicalFacts> decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length);
+// Returns false, leaving `facts` as it was, when the base block is refused as decodeEdid
+// refuses it. Reads nothing past `length`, allocates nothing, may run on any thread.
+bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFacts &facts);
+
+static_assert(std::is_trivially_copyable_v<PhysicalFacts>);
 
 } // namespace tessellon

@@ -357,10 +357,8 @@ void TestEdidDecodeOracle::physicalFacts()
     QFile bin(path);
     QVERIFY(bin.open(QIODevice::ReadOnly));
     const QByteArray bytes = bin.readAll();
-    const std::optional<PhysicalFacts> decoded =
-        decodePhysicalFacts(edidData(bytes), std::size_t(bytes.size()));
-    QVERIFY(decoded);
-    const PhysicalFacts &facts = *decoded;
+    PhysicalFacts facts;
+    QVERIFY(decodePhysicalFacts(edidData(bytes), std::size_t(bytes.size()), facts));
 
     const QList<DecodedBlock> blocks = decodedBlocks(edidDecode(path));
     QVERIFY(!blocks.isEmpty());

@@ -57,11 +57,10 @@ QByteArray hdrBlock(const QByteArray &afterExtendedTag)
 
 PhysicalFacts facts(const QByteArray &bytes)
 {
-    const std::optional<PhysicalFacts> decoded =
-        decodePhysicalFacts(edidData(bytes), std::size_t(bytes.size()));
-    if (!decoded)
+    PhysicalFacts decoded;
+    if (!decodePhysicalFacts(edidData(bytes), std::size_t(bytes.size()), decoded))
         qFatal("test EDID was refused");
-    return *decoded;
+    return decoded;
 }
 
 QSize size(tessellon::Extent extent)
@@ -369,7 +368,13 @@ void TestPhysicalFacts::refused_data()
 void TestPhysicalFacts::refused()
 {
     QFETCH(QByteArray, edid);
-    QVERIFY(!decodePhysicalFacts(edidData(edid), std::size_t(edid.size())));
+    // A refused EDID leaves the caller's facts as they were.
+    PhysicalFacts facts;
+    facts.gamma = 2.5;
+    facts.monitorSize = {1, 2};
+    QVERIFY(!decodePhysicalFacts(edidData(edid), std::size_t(edid.size()), facts));
+    QCOMPARE(facts.gamma, 2.5);
+    QCOMPARE(size(facts.monitorSize), QSize(1, 2));
 }
 
 QTEST_APPLESS_MAIN(TestPhysicalFacts)

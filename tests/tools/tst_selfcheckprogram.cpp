@@ -446,9 +446,10 @@ void SelfCheckProgramTest::edidJsonCorpus()
         QFile bin(arguments[i + 2]);
         QVERIFY(bin.open(QIODevice::ReadOnly));
         const QByteArray bytes = bin.readAll();
-        const std::optional<tessellon::PhysicalFacts> facts =
-            tessellon::decodePhysicalFacts(edidData(bytes), std::size_t(bytes.size()));
-        QVERIFY(facts);
+        tessellon::PhysicalFacts decoded;
+        QVERIFY(
+            tessellon::decodePhysicalFacts(edidData(bytes), std::size_t(bytes.size()), decoded));
+        const tessellon::PhysicalFacts *facts = &decoded;
         const auto pair = [&object](const char *key) {
             const QJsonArray array = object.value(key).toArray();
             return std::make_pair(array.at(0).toDouble(), array.at(1).toDouble());

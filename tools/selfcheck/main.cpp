@@ -211,14 +211,14 @@ bool reportEdidFile(const std::string &file)
 bool printEdidJson(const std::string &file)
 {
     const EdidFile edid = readEdidFile(file);
-    const std::optional<tessellon::PhysicalFacts> facts =
-        edid.failure ? std::nullopt
-                     : tessellon::decodePhysicalFacts(edid.bytes.data(), edid.bytes.size());
-    if (!facts) {
+    tessellon::PhysicalFacts facts;
+    // The bytes that decodeEdid took give the facts too.
+    if (edid.failure ||
+        !tessellon::decodePhysicalFacts(edid.bytes.data(), edid.bytes.size(), facts)) {
         std::cout << tessellon::edidJsonError(file, edid.failure) << std::endl;
         return false;
     }
-    std::cout << tessellon::edidJson(file, edid.record, *facts) << std::endl;
+    std::cout << tessellon::edidJson(file, edid.record, facts) << std::endl;
     return true;
 }
 
