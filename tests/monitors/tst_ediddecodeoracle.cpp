@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <optional>
 
 using tessellon::decodeEdid;
 using tessellon::decodePhysicalFacts;

@@ -4,7 +4,6 @@
 
 #include <QtTest>
 
-#include <optional>
 
 using tessellon::decodePhysicalFacts;
 using tessellon::PhysicalFacts;
