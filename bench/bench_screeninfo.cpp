@@ -2,12 +2,13 @@
 // Constructing the ScreenInfo of four screens, which Qt's window-system interface adds to the
 // application, each identified through the device model: the display devices enumerated
 // afresh for every screen, and its monitor looked up in the process-wide database. And what
-// a change of the screens costs the 1.1 LiveScreenInfo, which identifies every screen again,
-// and the 1.2 DeviceScreenInfo, which also reads the registry again at every change.
+// a change of the screens costs the 1.1 LiveScreenInfo and the 1.2 DeviceScreenInfo, which take
+// a new snapshot of the monitors at every change and identify every screen in it again.
 #include "allocationcounter.h"
 #include "benchmarkrunner.h"
 #include "devicescreeninfo.h"
 #include "livescreeninfo.h"
+#include "moduleversions.h"
 #include "screeninfo.h"
 #include "testdevicemodel.h"
 #include "testscreens.h"
@@ -80,9 +81,11 @@ void measureScreenInfo(benchmark::State &state)
 }
 
 // A fifth screen added and removed again: two changes, after each of which all screens are
-// identified again. Its monitor is known (`knownMonitor`), or missing from the registry, which
-// costs 1.1 a collection of the records at each change; 1.2 collects at each change anyway.
-template <class Info> void measureScreenChange(benchmark::State &state, bool knownMonitor)
+// identified again. Its monitor is known (`knownMonitor`), or missing from the registry; each
+// change costs one snapshot of the monitors either way.
+template <class Info>
+void measureScreenChange(benchmark::State &state, bool knownMonitor,
+                         IdentificationSettings settings)
 {
     testscreens::replaceAll(fourScreens());
     const TestScreenSetup fifth =
@@ -91,7 +94,7 @@ template <class Info> void measureScreenChange(benchmark::State &state, bool kno
 
     bool identified = false;
     {
-        Info info;
+        Info info(settings);
         const int collectionsBefore = callCounts().getClassDevs;
         const std::uint64_t before = allocationCount();
         for (auto _ : state) {
@@ -103,8 +106,7 @@ template <class Info> void measureScreenChange(benchmark::State &state, bool kno
         state.counters["collections"] =
             benchmark::Counter(double(callCounts().getClassDevs - collectionsBefore),
                                benchmark::Counter::kAvgIterations);
-        // DeviceScreenInfo's screens are LiveScreens too.
-        QQmlListProperty<LiveScreen> screens = info.screens();
+        auto screens = info.screens();
         identified = screens.count(&screens) == Screens &&
                      screens.at(&screens, Screens - 1)->model() == QLatin1String("SyncMaster");
     }
@@ -116,12 +118,12 @@ template <class Info> void measureScreenChange(benchmark::State &state, bool kno
 
 void measureLiveScreenChange(benchmark::State &state, bool knownMonitor)
 {
-    measureScreenChange<LiveScreenInfo>(state, knownMonitor);
+    measureScreenChange<LiveScreenInfo>(state, knownMonitor, moduleversions::Version11);
 }
 
 void measureDeviceScreenChange(benchmark::State &state, bool knownMonitor)
 {
-    measureScreenChange<DeviceScreenInfo>(state, knownMonitor);
+    measureScreenChange<DeviceScreenInfo>(state, knownMonitor, moduleversions::Version12);
 }
 
 } // namespace

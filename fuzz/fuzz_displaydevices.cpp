@@ -130,15 +130,17 @@ void checkEnumeration(fuzz::FuzzReader &in)
 
     const std::string found = findMonitorPnpId(askedName.c_str());
     TESSELLON_FUZZ_CHECK(found.size() <= 7);
-    const MonitorDeviceId device = findMonitorDevice(askedName.c_str());
-    TESSELLON_FUZZ_CHECK(device.pnpId == found);
-    TESSELLON_FUZZ_CHECK(device.driverKey.size() < sizeof(DisplayDeviceRecord::driverKey));
 
     // Without a capacity: every record, the same ones.
     const std::vector<DisplayDeviceRecord> all = enumerateDisplayDevices();
     TESSELLON_FUZZ_CHECK(written == std::min(capacity, all.size()));
     TESSELLON_FUZZ_CHECK(written == 0 ||
                          std::memcmp(all.data(), records.get(), written * sizeof records[0]) == 0);
+    // The look-up's answer is the first record that shows an active monitor on that output.
+    const auto shown = std::find_if(all.begin(), all.end(), [&](const DisplayDeviceRecord &r) {
+        return showsActiveMonitor(r, askedName.c_str());
+    });
+    TESSELLON_FUZZ_CHECK(found == (shown == all.end() ? std::string() : textOf(shown->pnpId)));
 
     if (!distinctOutputs(model))
         return;

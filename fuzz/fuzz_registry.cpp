@@ -8,10 +8,12 @@
 #include "edid.h"
 #include "edidcollection.h"
 #include "fuzzcheck.h"
+#include "pnpid.h"
 
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace tessellon;
 using tessellon::fuzz::terminated;
@@ -25,11 +27,6 @@ constexpr std::size_t DescriptionCapacity = 1024;
 // A key the decoder can never form (its letters are 0x40-0x5F), to show that the run only
 // adds to the database. It sorts after every key that the decoder forms.
 const std::string EarlierKey = "~earlier";
-
-std::string pnpIdOf(const MonitorRecord &record)
-{
-    return std::string(record.manufacturerCode) + record.productCode;
-}
 
 // The device's "EDID" value as the search finds it, when every value up to it read cleanly
 // and its data fits the buffer; otherwise null, and the outcome is left to the code under test.
@@ -161,21 +158,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         TESSELLON_FUZZ_CHECK(sameRecord(stored, expected));
     }
 
-    // The collection by device stores by PnP ID exactly what the database holds, and under a
-    // driver key only records that some device produced.
-    MonitorDevices devices;
-    TESSELLON_FUZZ_CHECK(collectMonitorDevices(devices) == collected);
-    TESSELLON_FUZZ_CHECK(devices.byPnpId().size() + 1 == database.size()); // but EarlierKey
-    for (std::size_t i = 0; i < devices.byPnpId().size(); ++i) {
-        const MonitorRecord &stored = devices.byPnpId().recordAt(i);
-        TESSELLON_FUZZ_CHECK(sameRecord(stored, database.lookup(pnpIdOf(stored))));
-    }
-    for (const standin::MonitorDevice &device : model.monitorDevices) {
-        const MonitorRecord &found = devices.lookup({"", device.driver});
-        if (&found != &emptyMonitorRecord) {
-            checkInvariants(found);
-            TESSELLON_FUZZ_CHECK(producers.count(pnpIdOf(found)) == 1);
+    // The walk into entries keeps every device in visiting order with its driver key; of those
+    // whose EDID decodes, the EDID bytes the record came from, and the last of each PnP ID the
+    // record that the database holds.
+    std::vector<MonitorEntry> entries;
+    TESSELLON_FUZZ_CHECK(collectMonitorEntries(entries) == collected);
+    TESSELLON_FUZZ_CHECK(entries.size() == model.monitorDevices.size());
+    std::map<std::string, const MonitorEntry *> lastOfModel;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const MonitorEntry &entry = entries[i];
+        TESSELLON_FUZZ_CHECK(entry.driverKey.size() < 256);
+        // The property's text up to its NUL; none when it doesn't fit the buffer.
+        const std::string &driver = model.monitorDevices[i].driver;
+        TESSELLON_FUZZ_CHECK(entry.driverKey.empty() ||
+                             entry.driverKey == driver.substr(0, driver.find('\0')));
+        if (!entry.record.valid) {
+            TESSELLON_FUZZ_CHECK(entry.pnpId.empty() && entry.edid.empty());
+            continue;
         }
+        checkInvariants(entry.record);
+        TESSELLON_FUZZ_CHECK(entry.pnpId == pnpIdOf(entry.record));
+        TESSELLON_FUZZ_CHECK(producers.count(entry.pnpId) == 1);
+        TESSELLON_FUZZ_CHECK(entry.edid.size() <= ValueDataCapacity);
+        MonitorRecord again{};
+        TESSELLON_FUZZ_CHECK(decodeEdid(entry.edid.data(), entry.edid.size(), again));
+        std::memcpy(again.windowsDescription, entry.record.windowsDescription,
+                    sizeof again.windowsDescription);
+        TESSELLON_FUZZ_CHECK(sameRecord(again, entry.record));
+        lastOfModel[entry.pnpId] = &entry;
     }
+    TESSELLON_FUZZ_CHECK(lastOfModel.size() + 1 == database.size()); // but EarlierKey
+    for (const auto &[pnpId, entry] : lastOfModel)
+        TESSELLON_FUZZ_CHECK(sameRecord(entry->record, database.lookup(pnpId)));
     return 0;
 }

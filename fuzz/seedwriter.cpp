@@ -7,6 +7,7 @@
 #include "edid.h"
 #include "fakexreplies.h"
 #include "fuzzstream.h"
+#include "monitormachine.h"
 #include "monitorrecord.h"
 
 #include <algorithm>
@@ -504,6 +505,41 @@ Seeds xserverSeeds()
             {"refused", xserverInput(refusal, {})}};
 }
 
+Bytes machineInput(const tessellon::fuzz::Machine &machine)
+{
+    FuzzWriter out;
+    tessellon::fuzz::writeMachine(out, machine);
+    return out.data();
+}
+
+// The machines of the faults that a look-up by driver key alone, or by PnP ID with the unit's
+// facts, would show: two alike monitors, one of them with a broken EDID or none; a key on two
+// devices; a DeviceID whose key names a device of another model.
+Seeds snapshotSeeds()
+{
+    using tessellon::fuzz::Machine;
+    using tessellon::fuzz::MachineDevice;
+    const MachineDevice dellA{MachineDevice::Valid, 0, 0x1111, 0, false};
+    const MachineDevice dellB{MachineDevice::Valid, 0, 0x2222, 1, false};
+    const MachineDevice samsung{MachineDevice::Valid, 1, 0x3333, 0, false};
+    Machine twins{true, {dellA, dellB}, {{true, 0, 0}, {true, 0, 1}}};
+    Machine broken = twins;
+    broken.devices[1].edid = MachineDevice::BadChecksum;
+    Machine bare = twins;
+    bare.devices[1].edid = MachineDevice::NoValue;
+    Machine shared{true, {dellA, samsung}, {{true, 0, 0}, {true, 1, 0}}};
+    Machine otherModel{true, {samsung, dellB}, {{true, 0, 0}, {true, 0, 1}, {false, 2, 4}}};
+    Machine unavailable = twins;
+    unavailable.deviceSetAvailable = false;
+    unavailable.devices[0].upperCaseKey = true;
+    return {{"twins", machineInput(twins)},
+            {"broken-second", machineInput(broken)},
+            {"no-edid-second", machineInput(bare)},
+            {"shared-key", machineInput(shared)},
+            {"other-model", machineInput(otherModel)},
+            {"unavailable", machineInput(unavailable)}};
+}
+
 void writeSeeds(const std::filesystem::path &directory, const Seeds &seeds)
 {
     std::filesystem::create_directories(directory);
@@ -530,6 +566,7 @@ int main(int argc, char **argv)
     writeSeeds(root / "fuzz_physicalfacts", physicalFactsSeeds());
     writeSeeds(root / "fuzz_registry", registrySeeds());
     writeSeeds(root / "fuzz_displaydevices", displayDeviceSeeds());
+    writeSeeds(root / "fuzz_monitorsnapshot", snapshotSeeds());
     writeSeeds(root / "fuzz_reports", reportSeeds());
     writeSeeds(root / "fuzz_xserver", xserverSeeds());
     return 0;

@@ -74,12 +74,19 @@ template <typename Take> void walkDisplayDevices(Take take)
     std::size_t count = 0;
     DISPLAY_DEVICEA output = {};
     output.cb = sizeof output;
+    DISPLAY_DEVICEA monitor;
+    // Cleared before each call: a driver that leaves a field unwritten (a monitor's DeviceID)
+    // must not hand on the previous monitor's.
+    const auto clearedMonitor = [&monitor]() -> DISPLAY_DEVICEA & {
+        monitor = {};
+        monitor.cb = sizeof monitor;
+        return monitor;
+    };
     for (DWORD outputIndex = 0; EnumDisplayDevicesA(nullptr, outputIndex, &output, 0);
          ++outputIndex) {
-        DISPLAY_DEVICEA monitor = {};
-        monitor.cb = sizeof monitor;
         DWORD monitorIndex = 0;
-        for (; EnumDisplayDevicesA(output.DeviceName, monitorIndex, &monitor, 0); ++monitorIndex) {
+        for (; EnumDisplayDevicesA(output.DeviceName, monitorIndex, &clearedMonitor(), 0);
+             ++monitorIndex) {
             if (count++ == DisplayDeviceLimit || !take(makeDisplayDeviceRecord(output, &monitor)))
                 return;
         }
@@ -115,24 +122,23 @@ std::vector<DisplayDeviceRecord> enumerateDisplayDevices()
     return records;
 }
 
-std::string findMonitorPnpId(const char *displayName)
-{
-    return findMonitorDevice(displayName).pnpId;
-}
-
-MonitorDeviceId findMonitorDevice(const char *displayName)
+bool showsActiveMonitor(const DisplayDeviceRecord &record, const char *displayName)
 {
     // An empty name names no output.
-    if (!displayName || !*displayName)
+    return *displayName && (record.monitorFlags & DISPLAY_DEVICE_ACTIVE) &&
+           std::strcmp(record.displayName, displayName) == 0;
+}
+
+std::string findMonitorPnpId(const char *displayName)
+{
+    if (!displayName)
         return {};
-    MonitorDeviceId found;
+    std::string found;
     walkDisplayDevices([&](const DisplayDeviceRecord &record) {
-        if ((record.monitorFlags & DISPLAY_DEVICE_ACTIVE) &&
-            std::strcmp(record.displayName, displayName) == 0) {
-            found = {record.pnpId, record.driverKey};
-            return false;
-        }
-        return true;
+        if (!showsActiveMonitor(record, displayName))
+            return true;
+        found = record.pnpId;
+        return false;
     });
     return found;
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "monitordevices.h"
 #include "win32.h"
 
 #include <cstddef>
@@ -45,12 +44,12 @@ std::size_t enumerateDisplayDevices(DisplayDeviceRecord *records, std::size_t ca
 // Lists every output with its monitors, however many (up to DisplayDeviceLimit).
 std::vector<DisplayDeviceRecord> enumerateDisplayDevices();
 
+// Whether `record` pairs the output named exactly `displayName` (letter case counts; "" names
+// none) with an active monitor.
+bool showsActiveMonitor(const DisplayDeviceRecord &record, const char *displayName);
+
 // The PnP ID of the first active monitor on the output named exactly `displayName`, or "".
 // Looks at every output and monitor, however many, and allocates only the result.
 std::string findMonitorPnpId(const char *displayName);
-
-// The same monitor with its driver key, which tells two monitors of one model apart; both
-// texts empty when there is none.
-MonitorDeviceId findMonitorDevice(const char *displayName);
 
 } // namespace tessellon

@@ -2,6 +2,7 @@
 #include "edid.h"
 
 #include "manufacturertable.h"
+#include "pnpid.h"
 
 #include <cstring>
 #include <iterator>
@@ -11,8 +12,7 @@ namespace tessellon {
 namespace {
 
 // Offsets in the EDID 1.x base block (VESA E-EDID, section 3).
-constexpr std::size_t ManufacturerIdOffset = 8;   // 2 bytes, big-endian, three 5-bit letters
-constexpr std::size_t ProductCodeOffset = 10;     // 2 bytes, little-endian
+constexpr std::size_t ManufacturerIdOffset = 8;   // 2 bytes, big-endian; the PnP ID to byte 11
 constexpr std::size_t SerialNumberOffset = 12;    // 4 bytes, little-endian
 constexpr std::size_t WeekOffset = 16;            // week of manufacture, 255: model year
 constexpr std::size_t YearOffset = 17;            // year of manufacture minus 1990
@@ -78,11 +78,9 @@ void decodeVendorAndProduct(const std::uint8_t *block, MonitorRecord &record)
 {
     const auto id = static_cast<std::uint16_t>(block[ManufacturerIdOffset] << 8 |
                                                block[ManufacturerIdOffset + 1]);
-    // Bit 15 is reserved and not part of any letter; no letter value is rejected.
-    record.manufacturerCode[0] = static_cast<char>(((id >> 10) & 0x1F) + 0x40);
-    record.manufacturerCode[1] = static_cast<char>(((id >> 5) & 0x1F) + 0x40);
-    record.manufacturerCode[2] = static_cast<char>((id & 0x1F) + 0x40);
-    record.manufacturerCode[3] = '\0';
+    const PnpId pnpId = pnpIdOfEdid(block);
+    std::memcpy(record.manufacturerCode, pnpId.manufacturer, sizeof record.manufacturerCode);
+    std::memcpy(record.productCode, pnpId.product, sizeof record.productCode);
 
     const char *name = findManufacturerName(id);
     std::size_t n = 0;
@@ -93,12 +91,6 @@ void decodeVendorAndProduct(const std::uint8_t *block, MonitorRecord &record)
     if (n == 0)
         std::memcpy(record.manufacturerName, record.manufacturerCode,
                     sizeof record.manufacturerCode);
-
-    const unsigned product = block[ProductCodeOffset] | block[ProductCodeOffset + 1] << 8;
-    constexpr char HexDigits[] = "0123456789ABCDEF";
-    for (int i = 0; i < 4; ++i)
-        record.productCode[i] = HexDigits[(product >> (12 - 4 * i)) & 0xF];
-    record.productCode[4] = '\0';
 
     record.serialNumber = static_cast<std::uint32_t>(block[SerialNumberOffset]) |
                           static_cast<std::uint32_t>(block[SerialNumberOffset + 1]) << 8 |

@@ -2,6 +2,7 @@
 #include "edidcollection.h"
 
 #include "edid.h"
+#include "pnpid.h"
 #include "win32.h"
 
 #include <algorithm>
@@ -49,16 +50,23 @@ constexpr int ErrorsInARowLimit = 16;
 // Values after which the search is given up, far more than a monitor's hardware key holds.
 constexpr DWORD MaxValues = 4096;
 
+// The "EDID" value's bytes as they were read into the value-data buffer.
+struct EdidBytes
+{
+    const BYTE *bytes;
+    DWORD size;
+};
+
 // Searches the key's values for the one named exactly "EDID" and decodes it into `record`.
-// True when it was found and decoded. The search ends at ERROR_NO_MORE_ITEMS; a value that
-// fails with another error is passed over.
+// Returns the value's size in bytes when it was found and decoded, else 0. The search ends at
+// ERROR_NO_MORE_ITEMS; a value that fails with another error is passed over.
 //
 // A value whose data did not fit (ERROR_MORE_DATA with a size above the buffer) ends the
 // search undecoded: Windows leaves the buffer's contents undefined then, and the decoder
 // must see only bytes that were read. A key that reports ERROR_MORE_DATA at every index,
 // past its last value too, would hold the search for ever: it ends after MaxValues values.
-bool decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCapacity],
-                     MonitorRecord &record)
+DWORD decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCapacity],
+                      MonitorRecord &record)
 {
     int errorsInARow = 0;
     for (DWORD index = 0; index < MaxValues && errorsInARow < ErrorsInARowLimit; ++index) {
@@ -67,7 +75,7 @@ bool decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCapa
         const LONG result =
             RegEnumValueA(key, index, name, &nameLength, nullptr, nullptr, data, &dataSize);
         if (result == ERROR_NO_MORE_ITEMS)
-            return false;
+            return 0;
         if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA) {
             ++errorsInARow;
             continue;
@@ -78,16 +86,18 @@ bool decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCapa
         // reported, so a name that didn't fit, and left the buffer as it was, never matches.
         if (nameLength != 4 || std::memcmp(name, "EDID", 4) != 0)
             continue;
-        return result == ERROR_SUCCESS && dataSize <= DataCapacity &&
-               decodeEdid(data, dataSize, record);
+        const bool decoded = result == ERROR_SUCCESS && dataSize <= DataCapacity &&
+                             decodeEdid(data, dataSize, record);
+        return decoded ? dataSize : 0;
     }
-    return false;
+    return 0;
 }
 
-// Walks the present monitor devices and hands each one whose "EDID" value decodes to
-// `store(record, set, device)`, the record with the device's description. False when the set of
-// monitor devices can't be obtained or its list ends with an error.
-template <class Store> bool walkMonitorDevices(Store &&store)
+// Walks the present monitor devices and hands each one to `visit(decoded, edid, set, device)`:
+// for a device whose "EDID" value decodes, the record with the device's description and the
+// value's bytes as read; for any other, null and no bytes. False when the set of monitor devices
+// can't be obtained or its list ends with an error.
+template <class Visit> bool walkMonitorDevices(Visit &&visit)
 {
     const HDEVINFO set = SetupDiGetClassDevsExA(&GUID_DEVCLASS_MONITOR, nullptr, nullptr,
                                                 DIGCF_PRESENT, nullptr, nullptr, nullptr);
@@ -103,14 +113,16 @@ template <class Store> bool walkMonitorDevices(Store &&store)
     for (DWORD index = 0; SetupDiEnumDeviceInfo(set, index, &device); ++index) {
         const HKEY key =
             SetupDiOpenDevRegKey(set, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
-        if (!key || key == INVALID_HANDLE_VALUE)
+        if (!key || key == INVALID_HANDLE_VALUE) {
+            visit(nullptr, EdidBytes{data, 0}, set, device);
             continue;
+        }
         std::memset(name, 0, sizeof name);
         std::memset(data, 0, sizeof data);
-        bool decoded = false;
+        DWORD edidSize = 0;
         {
             const RegistryKeyGuard keyGuard(key);
-            decoded = decodeEdidValue(key, name, data, record);
+            edidSize = decodeEdidValue(key, name, data, record);
         }
 
         // The description's size counts its NUL: up to 62 characters arrive with it, a
@@ -122,17 +134,11 @@ template <class Store> bool walkMonitorDevices(Store &&store)
             std::memcpy(record.windowsDescription, name,
                         std::min<std::size_t>(descriptionSize, DescriptionLimit));
 
-        if (decoded)
-            store(record, set, device);
+        visit(edidSize != 0 ? &record : nullptr, EdidBytes{data, edidSize}, set, device);
     }
     // The walk ends past the last device; any other error leaves devices unread, and the
     // records read so far stay. Nothing runs between the failed call and this read.
     return GetLastError() == ERROR_NO_MORE_ITEMS;
-}
-
-std::string pnpIdOf(const MonitorRecord &record)
-{
-    return std::string(record.manufacturerCode) + record.productCode;
 }
 
 // The device's driver key, "{4d36e96e-e325-11ce-bfc1-08002be10318}\0001", or "" when it can't
@@ -152,16 +158,20 @@ std::string driverKeyOf(HDEVINFO set, SP_DEVINFO_DATA &device)
 
 bool collectMonitorRecords(MonitorDatabase &database)
 {
-    return walkMonitorDevices([&](const MonitorRecord &record, HDEVINFO, SP_DEVINFO_DATA &) {
-        database.store(pnpIdOf(record), record);
-    });
+    return walkMonitorDevices(
+        [&](const MonitorRecord *decoded, EdidBytes, HDEVINFO, SP_DEVINFO_DATA &) {
+            if (decoded)
+                database.store(pnpIdOf(*decoded), *decoded);
+        });
 }
 
-bool collectMonitorDevices(MonitorDevices &devices)
+bool collectMonitorEntries(std::vector<MonitorEntry> &entries)
 {
     return walkMonitorDevices(
-        [&](const MonitorRecord &record, HDEVINFO set, SP_DEVINFO_DATA &device) {
-            devices.store(driverKeyOf(set, device), pnpIdOf(record), record);
+        [&](const MonitorRecord *decoded, EdidBytes edid, HDEVINFO set, SP_DEVINFO_DATA &device) {
+            entries.push_back({driverKeyOf(set, device), decoded ? pnpIdOf(*decoded) : "",
+                               decoded ? *decoded : MonitorRecord{},
+                               std::vector<std::uint8_t>(edid.bytes, edid.bytes + edid.size)});
         });
 }
 

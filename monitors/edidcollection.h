@@ -2,7 +2,9 @@
 #pragma once
 
 #include "monitordatabase.h"
-#include "monitordevices.h"
+#include "monitorsnapshot.h"
+
+#include <vector>
 
 namespace tessellon {
 
@@ -12,8 +14,10 @@ namespace tessellon {
 // (the records read up to then are stored). Never clears `database`.
 bool collectMonitorRecords(MonitorDatabase &database);
 
-// The same walk into `devices`, each record also under the driver key of the device it came
-// from (SPDRP_DRIVER; none when that can't be read), so that monitors of one model stay apart.
-bool collectMonitorDevices(MonitorDevices &devices);
+// The same walk, every present device appended to `entries` in visiting order with its driver
+// key (SPDRP_DRIVER; "" when that can't be read), so that monitors of one model stay apart: one
+// whose EDID decodes with its record and the EDID bytes it was decoded from, any other with the
+// empty record, no PnP ID and no bytes. The same result.
+bool collectMonitorEntries(std::vector<MonitorEntry> &entries);
 
 } // namespace tessellon

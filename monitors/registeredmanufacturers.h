@@ -30,6 +30,14 @@ RegisteredNames supplementNames();
 // The name `names` has for the three letters `code`, or null.
 const char *findRegisteredName(RegisteredNames names, const char *code);
 
+// Which maker's names a screen shows: the short table's (MonitorRecord::manufacturerName, else
+// the three letters), or the registered names of registeredManufacturerName.
+enum class MakerNames
+{
+    ShortTable,
+    Registered,
+};
+
 // The maker's name that a person recognises, for the monitor of `record`: the registry's name
 // for its manufacturer letters, else the supplement's, else the record's own manufacturerName
 // (the short table's name, or the three letters; "" for the empty record). UTF-8; never null;

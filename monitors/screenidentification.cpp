@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "screenidentification.h"
 
-#include "currentmonitors.h"
 #include "displaydevices.h"
 #include "edidcollection.h"
 
@@ -33,31 +32,6 @@ const MonitorRecord &identifyMonitor(QScreen *screen)
     const MonitorDatabase &database = monitorDatabase();
     const QByteArray name = screen->name().toLatin1();
     return database.lookup(findMonitorPnpId(name.constData()));
-}
-
-namespace {
-
-// Apart from monitorDatabase(), so that collecting afresh never changes what the 1.0 types were
-// promised: one collection per process, and records that stay where they are. Shared by 1.1 and
-// 1.2, which then collect once per change of the screens between them.
-CurrentMonitors &currentMonitors()
-{
-    static CurrentMonitors monitors;
-    return monitors;
-}
-
-} // namespace
-
-const MonitorRecord &identifyCurrentMonitor(QScreen *screen, std::uint64_t screensChange)
-{
-    const QByteArray name = screen->name().toLatin1();
-    return currentMonitors().lookup(findMonitorPnpId(name.constData()), screensChange);
-}
-
-const MonitorRecord &identifyCurrentMonitorDevice(QScreen *screen, std::uint64_t screensChange)
-{
-    const QByteArray name = screen->name().toLatin1();
-    return currentMonitors().lookup(findMonitorDevice(name.constData()), screensChange);
 }
 
 } // namespace tessellon

@@ -5,6 +5,7 @@
 #include "devicescreeninfo.h"
 #include "livescreen.h"
 #include "livescreeninfo.h"
+#include "moduleversions.h"
 #include "screen.h"
 #include "screeninfo.h"
 
@@ -20,12 +21,12 @@ QObject *screenInfoProvider(QQmlEngine *, QJSEngine *)
 
 QObject *liveScreenInfoProvider(QQmlEngine *, QJSEngine *)
 {
-    return new LiveScreenInfo;
+    return new LiveScreenInfo(moduleversions::Version11);
 }
 
 QObject *deviceScreenInfoProvider(QQmlEngine *, QJSEngine *)
 {
-    return new DeviceScreenInfo;
+    return new DeviceScreenInfo(moduleversions::Version12);
 }
 
 } // namespace

@@ -2,52 +2,30 @@
 #include "devicescreen.h"
 
 #include "qmltext.h"
-#include "registeredmanufacturers.h"
-#include "screenidentification.h"
 
-#include <utility>
-
-namespace {
-
-QString serialNumberOf(const tessellon::MonitorRecord &record)
+QString DeviceScreen::serialNumber() const
 {
+    if (!monitor())
+        return {};
+    const tessellon::MonitorRecord &record = monitor()->entry.record;
     const QString text = tessellon::qmlText(record.serialText);
     if (!text.isEmpty() || record.serialNumber == 0)
         return text;
     return QString::number(record.serialNumber);
 }
 
-} // namespace
-
-DeviceScreen::DeviceScreen(QScreen *screen) : LiveScreen(screen) {}
-
-const tessellon::MonitorRecord &DeviceScreen::findMonitor(QScreen *screen,
-                                                          std::uint64_t screensChange)
+QString DeviceScreen::pnpId() const
 {
-    return tessellon::identifyCurrentMonitorDevice(screen, screensChange);
+    return monitor() ? QString::fromStdString(monitor()->entry.pnpId) : QString();
 }
 
-void DeviceScreen::showMonitor(const tessellon::MonitorRecord &record)
+int DeviceScreen::manufactureYear() const
 {
-    Device device;
-    if (record.valid) {
-        device.serialNumber = serialNumberOf(record);
-        device.pnpId =
-            QString::fromLatin1(record.manufacturerCode) + QString::fromLatin1(record.productCode);
-        device.manufactureYear = record.manufactureYear;
-        const int week = record.manufactureWeek;
-        device.manufactureWeek = week == 255 ? 0 : week;
-    }
-    // Every fact first, then the signals: a slot of one may read the others.
-    const Device old = std::exchange(m_device, device);
-    setMonitor(tessellon::qmlText(record.modelName),
-               QString::fromUtf8(tessellon::registeredManufacturerName(record)));
-    if (old.serialNumber != device.serialNumber)
-        emit serialNumberChanged();
-    if (old.pnpId != device.pnpId)
-        emit pnpIdChanged();
-    if (old.manufactureYear != device.manufactureYear)
-        emit manufactureYearChanged();
-    if (old.manufactureWeek != device.manufactureWeek)
-        emit manufactureWeekChanged();
+    return monitor() ? monitor()->entry.record.manufactureYear : 0;
+}
+
+int DeviceScreen::manufactureWeek() const
+{
+    const int week = monitor() ? monitor()->entry.record.manufactureWeek : 0;
+    return week == 255 ? 0 : week;
 }

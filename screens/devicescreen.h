@@ -5,12 +5,11 @@
 
 #include <QString>
 
-// A screen as version 1.2 of the module shows it: a LiveScreen of 1.1 whose monitor is found by
-// the monitor device on the screen's output, so that two monitors of one model each show their
-// own, with the facts that tell one monitor from another: `serialNumber`, `pnpId`,
-// `manufactureYear`, `manufactureWeek`, settled with `model` whenever the screens are
-// identified again. `manufacturer` is the maker's registered name (registeredmanufacturers.h).
-// Created and owned by DeviceScreenInfo; QML can read it but not create it.
+// A screen as version 1.2 of the module shows it: a LiveScreen of 1.1 with the facts that tell
+// one monitor from another, `serialNumber`, `pnpId`, `manufactureYear` and `manufactureWeek`.
+// A monitor found by its PnP ID only (not by its own device) has no serial number, year or
+// week: they would be another unit's. Created by DeviceScreenInfo; QML can read it but not
+// create it.
 class DeviceScreen : public LiveScreen
 {
     Q_OBJECT
@@ -20,37 +19,21 @@ class DeviceScreen : public LiveScreen
     Q_PROPERTY(int manufactureWeek READ manufactureWeek NOTIFY manufactureWeekChanged)
 
 public:
-    explicit DeviceScreen(QScreen *screen);
+    using LiveScreen::LiveScreen;
 
     // The serial number descriptor's text, cleaned as QML texts are; without one the EDID's
     // 32-bit serial number in decimal, unless it is 0; else "".
-    QString serialNumber() const { return m_device.serialNumber; }
+    QString serialNumber() const;
     // "SAM04EA"; "" when unidentified.
-    QString pnpId() const { return m_device.pnpId; }
+    QString pnpId() const;
     // As the EDID gives them; a week of 0 or 255 (none, or the year is a model year) reads 0.
     // Both 0 when unidentified.
-    int manufactureYear() const { return m_device.manufactureYear; }
-    int manufactureWeek() const { return m_device.manufactureWeek; }
+    int manufactureYear() const;
+    int manufactureWeek() const;
 
 signals:
     void serialNumberChanged();
     void pnpIdChanged();
     void manufactureYearChanged();
     void manufactureWeekChanged();
-
-protected:
-    const tessellon::MonitorRecord &findMonitor(QScreen *screen,
-                                                std::uint64_t screensChange) override;
-    void showMonitor(const tessellon::MonitorRecord &record) override;
-
-private:
-    struct Device
-    {
-        QString serialNumber;
-        QString pnpId;
-        int manufactureYear = 0;
-        int manufactureWeek = 0;
-    };
-
-    Device m_device;
 };

@@ -2,23 +2,16 @@
 #pragma once
 
 #include "devicescreen.h"
-#include "livescreeninfo.h"
+#include "screenlist.h"
 
 #include <QQmlListProperty>
 
-// ScreenInfo as version 1.2 of the module shows it: LiveScreenInfo of 1.1 over DeviceScreens.
-class DeviceScreenInfo : public LiveScreenInfo
+// ScreenInfo as version 1.2 of the module shows it: 1.1's, over DeviceScreens.
+class DeviceScreenInfo : public ScreenList<DeviceScreen>
 {
     Q_OBJECT
-    Q_PROPERTY(QQmlListProperty<DeviceScreen> screens READ deviceScreens NOTIFY screensChanged)
+    Q_PROPERTY(QQmlListProperty<DeviceScreen> screens READ screens NOTIFY screensChanged)
 
 public:
-    DeviceScreenInfo();
-
-    // Read-only for QML: the list is Qt's.
-    QQmlListProperty<DeviceScreen> deviceScreens();
-
-private:
-    static int deviceScreenCount(QQmlListProperty<DeviceScreen> *list);
-    static DeviceScreen *deviceScreenAt(QQmlListProperty<DeviceScreen> *list, int index);
+    explicit DeviceScreenInfo(IdentificationSettings settings) : ScreenList(settings) {}
 };

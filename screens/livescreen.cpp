@@ -2,13 +2,16 @@
 #include "livescreen.h"
 
 #include "qmltext.h"
-#include "screenidentification.h"
 
+#include <QMetaProperty>
 #include <QScreen>
+#include <QVarLengthArray>
+#include <QVariant>
 
 #include <utility>
 
-LiveScreen::LiveScreen(QScreen *screen) : QObject(nullptr), m_screen(screen)
+LiveScreen::LiveScreen(QScreen *screen, tessellon::MakerNames names)
+    : QObject(nullptr), m_names(names), m_screen(screen)
 {
     readFacts();
     // Whatever Qt signals, every fact is read again: one change often moves several (a new
@@ -23,6 +26,21 @@ LiveScreen::LiveScreen(QScreen *screen) : QObject(nullptr), m_screen(screen)
     connect(screen, &QObject::destroyed, this, &LiveScreen::leave);
 }
 
+QString LiveScreen::model() const
+{
+    return m_monitor ? tessellon::qmlText(m_monitor->entry.record.modelName) : QString();
+}
+
+QString LiveScreen::manufacturer() const
+{
+    if (!m_monitor)
+        return {};
+    const tessellon::MonitorRecord &record = m_monitor->entry.record;
+    if (m_names == tessellon::MakerNames::Registered)
+        return QString::fromUtf8(tessellon::registeredManufacturerName(record));
+    return tessellon::qmlText(record.manufacturerName);
+}
+
 QScreen *LiveScreen::screen() const
 {
     return m_screen.data();
@@ -30,81 +48,56 @@ QScreen *LiveScreen::screen() const
 
 void LiveScreen::setIndex(int index)
 {
-    if (index == m_index)
-        return;
-    m_index = index;
-    emit indexChanged();
+    changing([&] { m_index = index; });
 }
 
-void LiveScreen::identify(std::uint64_t screensChange)
+void LiveScreen::showMonitor(std::optional<tessellon::FoundMonitor> monitor)
 {
     if (!m_screen)
         return;
-    showMonitor(findMonitor(m_screen, screensChange));
-}
-
-const tessellon::MonitorRecord &LiveScreen::findMonitor(QScreen *screen,
-                                                        std::uint64_t screensChange)
-{
-    return tessellon::identifyCurrentMonitor(screen, screensChange);
-}
-
-void LiveScreen::showMonitor(const tessellon::MonitorRecord &record)
-{
-    setMonitor(tessellon::qmlText(record.modelName), tessellon::qmlText(record.manufacturerName));
+    changing([&] { m_monitor = std::move(monitor); });
 }
 
 void LiveScreen::leave()
 {
-    if (m_screen)
-        disconnect(m_screen, nullptr, this, nullptr);
-    m_screen = nullptr;
-    readFacts();
-    setIndex(-1);
-    showMonitor(tessellon::emptyMonitorRecord);
+    changing([&] {
+        if (m_screen)
+            disconnect(m_screen, nullptr, this, nullptr);
+        m_screen = nullptr;
+        m_facts = {};
+        m_index = -1;
+        m_monitor.reset();
+    });
 }
 
 void LiveScreen::readFacts()
 {
+    if (!m_screen)
+        return;
     Facts facts;
-    if (m_screen) {
-        facts.depth = m_screen->depth();
-        facts.geometry = m_screen->geometry();
-        facts.name = m_screen->name();
-        facts.orientation = m_screen->orientation();
-        facts.physicalSize = m_screen->physicalSize();
-        facts.refreshRate = m_screen->refreshRate();
-        facts.size = m_screen->size();
-        facts.virtualSize = m_screen->virtualSize();
-    }
-    // All facts first, then the signals: a slot of one may read the others.
-    const Facts old = std::exchange(m_facts, facts);
-    if (old.depth != facts.depth)
-        emit depthChanged();
-    if (old.geometry != facts.geometry)
-        emit geometryChanged();
-    if (old.name != facts.name)
-        emit nameChanged();
-    if (old.orientation != facts.orientation)
-        emit orientationChanged();
-    if (old.physicalSize != facts.physicalSize)
-        emit physicalSizeChanged();
-    if (old.refreshRate != facts.refreshRate)
-        emit refreshRateChanged();
-    if (old.size != facts.size)
-        emit sizeChanged();
-    if (old.virtualSize != facts.virtualSize)
-        emit virtualSizeChanged();
+    facts.depth = m_screen->depth();
+    facts.geometry = m_screen->geometry();
+    facts.name = m_screen->name();
+    facts.orientation = m_screen->orientation();
+    facts.physicalSize = m_screen->physicalSize();
+    facts.refreshRate = m_screen->refreshRate();
+    facts.size = m_screen->size();
+    facts.virtualSize = m_screen->virtualSize();
+    changing([&] { m_facts = std::move(facts); });
 }
 
-void LiveScreen::setMonitor(const QString &model, const QString &manufacturer)
+template <class Change> void LiveScreen::changing(Change change)
 {
-    const bool modelChanges = model != m_model;
-    const bool manufacturerChanges = manufacturer != m_manufacturer;
-    m_model = model;
-    m_manufacturer = manufacturer;
-    if (modelChanges)
-        emit modelChanged();
-    if (manufacturerChanges)
-        emit manufacturerChanged();
+    const QMetaObject *type = metaObject();
+    const int first = staticMetaObject.propertyOffset();
+    const int count = type->propertyCount() - first;
+    QVarLengthArray<QVariant, 24> before(count);
+    for (int i = 0; i < count; ++i)
+        before[i] = type->property(first + i).read(this);
+    change();
+    for (int i = 0; i < count; ++i) {
+        const QMetaProperty property = type->property(first + i);
+        if (property.read(this) != before[i])
+            property.notifySignal().invoke(this, Qt::DirectConnection);
+    }
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "monitorsnapshot.h"
+#include "registeredmanufacturers.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -8,21 +11,20 @@
 #include <QSizeF>
 #include <QString>
 
-#include <cstdint>
+#include <optional>
 
 class QScreen;
 
-namespace tessellon {
-struct MonitorRecord;
-}
-
 // A screen as version 1.1 of the module shows it: the facts of Screen 1.0, each with a change
 // signal. Qt's facts follow the QScreen's own signals; `index` is the position in the
-// ScreenInfo's list now; `model` and `manufacturer` are identified again whenever the list of
-// screens changes. Once its screen has left, every property reads Qt's empty values (`index`
-// -1, no model or manufacturer) and the object lives on until its LiveScreenInfo is deleted.
-// Created and owned by LiveScreenInfo; QML can read it but not create it. Version 1.2's
-// DeviceScreen builds on it.
+// ScreenInfo's list now; `model` and `manufacturer` come from the monitor that the ScreenInfo
+// last identified on the screen. Once its screen has left, every property reads Qt's empty
+// values (`index` -1, no model or manufacturer). Created by a ScreenList, which owns it while it
+// is listed; QML can read it but not create it.
+//
+// A later version's screen derives from it and adds properties only, each computed from
+// monitor() and declared with a change signal: whatever changes the screen signals every
+// property whose value changed, a subclass's too.
 class LiveScreen : public QObject
 {
     Q_OBJECT
@@ -39,8 +41,9 @@ class LiveScreen : public QObject
     Q_PROPERTY(QString manufacturer READ manufacturer NOTIFY manufacturerChanged)
 
 public:
-    // Qt's facts at once; the index and the monitor come from LiveScreenInfo.
-    explicit LiveScreen(QScreen *screen);
+    // Qt's facts at once; the index and the monitor come from the ScreenInfo. `names` chooses
+    // the maker's name that `manufacturer` reads.
+    LiveScreen(QScreen *screen, tessellon::MakerNames names);
 
     int depth() const { return m_facts.depth; }
     QRect geometry() const { return m_facts.geometry; }
@@ -51,17 +54,18 @@ public:
     QSize size() const { return m_facts.size; }
     QSize virtualSize() const { return m_facts.virtualSize; }
     int index() const { return m_index; }
-    QString model() const { return m_model; }
-    QString manufacturer() const { return m_manufacturer; }
+    QString model() const;
+    QString manufacturer() const;
 
     // The QScreen shown, null once it has left.
     QScreen *screen() const;
+    // The monitor shown, none when unidentified or left.
+    const std::optional<tessellon::FoundMonitor> &monitor() const { return m_monitor; }
 
-    // For LiveScreenInfo, which keeps the list: each emits the signals of what changed.
+    // For the ScreenInfo that lists it; each emits the signals of what changed.
     void setIndex(int index);
-    // The monitor of the screen among the records as the registry holds them at the screens'
-    // change number `screensChange`.
-    void identify(std::uint64_t screensChange);
+    // Shows the monitor found on the screen (none: unidentified). Nothing once it has left.
+    void showMonitor(std::optional<tessellon::FoundMonitor> monitor);
     // The screen has left Qt's list: from now on everything reads empty.
     void leave();
 
@@ -77,15 +81,6 @@ signals:
     void indexChanged();
     void modelChanged();
     void manufacturerChanged();
-
-protected:
-    // The record of the monitor on `screen` among the records as the registry holds them at the
-    // screens' change `screensChange`: 1.1 finds it by the monitor's PnP ID.
-    virtual const tessellon::MonitorRecord &findMonitor(QScreen *screen,
-                                                        std::uint64_t screensChange);
-    // Shows `record` (emptyMonitorRecord: no monitor), emitting the signals of what changed.
-    virtual void showMonitor(const tessellon::MonitorRecord &record);
-    void setMonitor(const QString &model, const QString &manufacturer);
 
 private:
     // What Qt reports for the screen; default-constructed values (orientation
@@ -103,10 +98,14 @@ private:
     };
 
     void readFacts();
+    // Runs `change`, then emits the change signal of every property, of this class or a
+    // subclass, whose value it changed, in the order the properties are declared. All facts
+    // change first, so that a slot of one signal may read the others.
+    template <class Change> void changing(Change change);
 
+    const tessellon::MakerNames m_names;
     QPointer<QScreen> m_screen;
     Facts m_facts;
     int m_index = -1;
-    QString m_model;
-    QString m_manufacturer;
+    std::optional<tessellon::FoundMonitor> m_monitor;
 };

@@ -46,6 +46,8 @@ struct DisplayMonitor
     // The EDID that the connector reports (DRM's edid file), empty when it has no usable one.
     // Windows' display devices carry none; the stand-in pairs X11 outputs with connectors on it.
     std::vector<std::uint8_t> edid;
+    // False: the driver leaves DeviceID as the caller's structure had it, as some drivers do.
+    bool writesDeviceId = true;
 };
 
 struct DisplayOutput

@@ -35,12 +35,12 @@ template <std::size_t N> std::string fieldText(const std::string &text)
 // Fills only the members that `cb` says the caller's structure has; DeviceID and DeviceKey
 // came later than the others and may be missing from a smaller one.
 void fill(DISPLAY_DEVICEA &device, const std::string &name, const std::string &string, DWORD flags,
-          const std::string &id)
+          const std::string &id, bool writesId = true)
 {
     setField(device.DeviceName, name);
     setField(device.DeviceString, string);
     device.StateFlags = flags;
-    if (device.cb >= offsetof(DISPLAY_DEVICEA, DeviceKey))
+    if (writesId && device.cb >= offsetof(DISPLAY_DEVICEA, DeviceKey))
         setField(device.DeviceID, id);
     if (device.cb >= sizeof(DISPLAY_DEVICEA))
         setField(device.DeviceKey, std::string());
@@ -78,7 +78,7 @@ BOOL EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA lpDisp
             return FALSE;
         const DisplayMonitor &monitor = output.monitors[iDevNum];
         fill(*lpDisplayDevice, monitor.deviceName, monitor.deviceString, monitor.stateFlags,
-             monitor.deviceId);
+             monitor.deviceId, monitor.writesDeviceId);
         return TRUE;
     }
     return FALSE;

@@ -6,6 +6,7 @@
 // only regular files are read, and whatever can't be read counts as absent.
 
 #include "devicemodel.h"
+#include "pnpid.h"
 #include "regularfile.h"
 
 #include <algorithm>
@@ -152,19 +153,6 @@ bool usableEdid(const std::vector<std::uint8_t> &edid)
            std::equal(std::begin(EdidHeader), std::end(EdidHeader), edid.begin());
 }
 
-// The PnP ID that Windows puts into a monitor's device ID: the three letters of the
-// manufacturer ID (bytes 8-9, big-endian, five bits a letter) and the product code (bytes
-// 10-11, little-endian) in four upper-case hexadecimal digits.
-std::string pnpIdOf(const std::vector<std::uint8_t> &edid)
-{
-    const unsigned manufacturer = edid[8] << 8 | edid[9];
-    const unsigned product = edid[10] | edid[11] << 8;
-    char id[8];
-    std::snprintf(id, sizeof id, "%c%c%c%04X", ((manufacturer >> 10) & 0x1F) + 0x40,
-                  ((manufacturer >> 5) & 0x1F) + 0x40, (manufacturer & 0x1F) + 0x40, product);
-    return id;
-}
-
 std::string instanceNumber(std::size_t instance)
 {
     char number[24];
@@ -178,7 +166,9 @@ DeviceModel readDrmSysfs(const std::string &root)
 {
     DeviceModel model;
     bool primaryGiven = false;
-    for (const ConnectorEntry &connector : listConnectors(root)) {
+    const std::vector<ConnectorEntry> connectors = listConnectors(root);
+    for (std::size_t port = 0; port < connectors.size(); ++port) {
+        const ConnectorEntry &connector = connectors[port];
         const std::string directory = root + '/' + connector.entry;
         const bool connected = readText(directory + "/status") == "connected";
         const bool enabled = readText(directory + "/enabled") == "enabled";
@@ -202,13 +192,13 @@ DeviceModel readDrmSysfs(const std::string &root)
             monitor.deviceName = connector.name + "\\Monitor0";
             monitor.deviceString = device.description;
             monitor.stateFlags = DISPLAY_DEVICE_ATTACHED | (enabled ? DISPLAY_DEVICE_ACTIVE : 0);
-            // The driver key stays with the connector's place among the connected ones, as Windows
-            // keeps a monitor device per port: a monitor of the same model swapped in takes over
-            // the device, with its own EDID.
-            device.driver =
-                std::string(MonitorClassGuid) + '\\' + instanceNumber(model.monitorDevices.size());
-            monitor.deviceId = std::string("MONITOR\\") + (pnp ? pnpIdOf(*edid) : NonPnpMonitorId) +
-                               '\\' + device.driver;
+            // A device instance per connector entry, as Windows keeps a monitor device per port:
+            // a monitor of the same model swapped in takes over the device, with its own EDID,
+            // and a monitor unplugged from another port leaves this one's key as it was.
+            device.driver = std::string(MonitorClassGuid) + '\\' + instanceNumber(port);
+            monitor.deviceId = std::string("MONITOR\\") +
+                               (pnp ? text(pnpIdOfEdid(edid->data())) : NonPnpMonitorId) + '\\' +
+                               device.driver;
             if (pnp) {
                 monitor.edid = *edid;
                 device.values.push_back({"EDID", std::move(*edid)});

@@ -52,6 +52,7 @@ private slots:
     void recordFields();
     void idWithGarbageAfterItsEnd();
     void enumeratesOutputsThenTheirMonitors();
+    void unwrittenDeviceIdIsEmpty();
     void capacity_data();
     void capacity();
     void lookup_data();
@@ -224,6 +225,26 @@ void TestDisplayDevices::enumeratesOutputsThenTheirMonitors()
     QVERIFY(std::memcmp(all.data(), records, 4 * sizeof(DisplayDeviceRecord)) == 0);
 }
 
+// A driver that leaves the second monitor's DeviceID unwritten: that monitor has no PnP ID and
+// no driver key, not the first one's.
+void TestDisplayDevices::unwrittenDeviceIdIsEmpty()
+{
+    DisplayMonitor silent = monitor(displayName(1), "DELA0C4", Active, 1);
+    silent.writesDeviceId = false;
+    DeviceModel model;
+    model.outputs = {
+        output(displayName(1), {monitor(displayName(1), "SAM04EA", Attached, 0), silent})};
+    setDeviceModel(model);
+
+    const std::vector<DisplayDeviceRecord> records = enumerateDisplayDevices();
+    QCOMPARE(records.size(), std::size_t(2));
+    QCOMPARE(QByteArray(records[0].pnpId), QByteArray("SAM04EA"));
+    QCOMPARE(QByteArray(records[1].monitorName), QByteArray("Monitor1"));
+    QCOMPARE(QByteArray(records[1].pnpId), QByteArray());
+    QCOMPARE(QByteArray(records[1].driverKey), QByteArray());
+    QCOMPARE(findMonitorPnpId(displayName(1).c_str()), std::string());
+}
+
 void TestDisplayDevices::capacity_data()
 {
     QTest::addColumn<DeviceModel>("model");
@@ -321,9 +342,18 @@ void TestDisplayDevices::lookup()
     setDeviceModel(model);
 
     QTEST(QByteArray::fromStdString(findMonitorPnpId(name.constData())), "pnpId");
-    const MonitorDeviceId found = findMonitorDevice(name.constData());
-    QTEST(QByteArray::fromStdString(found.pnpId), "pnpId");
-    QTEST(QByteArray::fromStdString(found.driverKey), "driverKey");
+    // The monitor device that the snapshot's look-up joins: the same record's driver key.
+    QByteArray pnpId;
+    QByteArray key;
+    for (const DisplayDeviceRecord &record : enumerateDisplayDevices()) {
+        if (showsActiveMonitor(record, name.constData())) {
+            pnpId = record.pnpId;
+            key = record.driverKey;
+            break;
+        }
+    }
+    QTEST(pnpId, "pnpId");
+    QTEST(key, "driverKey");
 }
 
 // Two GPUs and a dock give a desktop more outputs than a fixed list would hold: every one is

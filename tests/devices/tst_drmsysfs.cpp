@@ -10,6 +10,7 @@
 #include "displaydevices.h"
 #include "edid.h"
 #include "edidcollection.h"
+#include "pnpid.h"
 
 #include <QtTest>
 
@@ -61,7 +62,7 @@ std::string pnpIdOf(const QByteArray &edid)
 {
     MonitorRecord record = {};
     decodeEdid(edidData(edid), static_cast<std::size_t>(edid.size()), record);
-    return std::string(record.manufacturerCode) + record.productCode;
+    return tessellon::pnpIdOf(record);
 }
 
 } // namespace
@@ -134,15 +135,18 @@ void TestDrmSysfs::connectorsBecomeOutputs()
     QCOMPARE(dp1.deviceId, deviceId(pnpIdOf(edids[0]), 0));
     const DisplayMonitor &hdmi = model.outputs[3].monitors[0];
     QCOMPARE(hdmi.stateFlags, DISPLAY_DEVICE_ATTACHED);
-    QCOMPARE(hdmi.deviceId, deviceId(pnpIdOf(edids[1]), 1));
-    QCOMPARE(model.outputs[5].monitors[0].deviceId, deviceId(pnpIdOf(edids[0]), 2));
+    // A device instance per connector entry, connected or not, so that a monitor that goes
+    // leaves the others' driver keys as they were.
+    QCOMPARE(hdmi.deviceId, deviceId(pnpIdOf(edids[1]), 3));
+    QCOMPARE(model.outputs[5].monitors[0].deviceId, deviceId(pnpIdOf(edids[0]), 5));
 
     QCOMPARE(model.monitorDevices.size(), std::size_t(3));
     const std::vector<QByteArray> expected = {edids[0], edids[1], edids[0]};
+    const int connectorEntries[] = {0, 3, 5};
     for (std::size_t i = 0; i < 3; ++i) {
         const MonitorDevice &device = model.monitorDevices[i];
         // Each connector's device its own driver key, the one its monitor's DeviceID ends in.
-        QCOMPARE(device.driver, driverKey(int(i)));
+        QCOMPARE(device.driver, driverKey(connectorEntries[i]));
         QCOMPARE(device.description, std::string("Generic PnP Monitor"));
         QCOMPARE(device.values.size(), std::size_t(1));
         QCOMPARE(device.values[0].name, std::string("EDID"));
@@ -250,7 +254,7 @@ void TestDrmSysfs::badEntries()
     QCOMPARE(model.outputs[1].stateFlags, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP);
     QCOMPARE(model.outputs[3].stateFlags, 0u);
     QCOMPARE(model.outputs[3].monitors[0].stateFlags, DISPLAY_DEVICE_ATTACHED);
-    QCOMPARE(model.outputs[3].monitors[0].deviceId, deviceId("Default_Monitor", 1));
+    QCOMPARE(model.outputs[3].monitors[0].deviceId, deviceId("Default_Monitor", 3));
     QCOMPARE(model.monitorDevices.size(), std::size_t(2));
 
     QVERIFY(readDrmSysfs(tree.rootPath() + "/missing").outputs.empty());

@@ -292,33 +292,42 @@ void TestEdidCollection::releasesEveryKeyAndTheSet()
     QCOMPARE(callCounts().regCloseKey, 3);
 }
 
-// The same walk, each record kept under its device's driver key too: two monitors of one model
-// stay apart, and by PnP ID the later one wins, as in the database. A device whose driver key
-// can't be read (the key itself longer than any driver key, for one) is found by PnP ID only.
+// The same walk, each device an entry of its own with its driver key and the EDID bytes as
+// read: two monitors of one model stay apart. A device whose driver key can't be read (the key
+// itself longer than any driver key, for one) has none; a device whose EDID fails keeps its key,
+// with the empty record.
 void TestEdidCollection::devicesKeepTheirDriverKeys()
 {
     const QByteArray right =
         EdidBlock().set({{8, 0x4C}, {9, 0x2D}, {10, 0xEA}, {11, 0x04}, {12, 0x02}}).bytes();
-    const QByteArray dell = edidBlock(0x10AC, 0xA0C4, "DELL U2410");
+    const QByteArray dell = edidBlock(0x10AC, 0xA0C4, "DELL U2410") + QByteArray(128, '\x7f');
+    QByteArray broken = samsungEdid();
+    broken[127] = char(broken[127] + 1);
     std::vector<MonitorDevice> devices = {monitorDevice(samsungEdid(), "Left"),
-                                          monitorDevice(right, "Right"), monitorDevice(dell)};
+                                          monitorDevice(right, "Right"), monitorDevice(dell),
+                                          monitorDevice(broken)};
     devices[0].driver = driverKey(0);
     devices[1].driver = driverKey(1);
     devices[2].driver = std::string(300, 'k');
+    devices[3].driver = driverKey(3);
     setDeviceModel({true, devices, {}});
 
-    MonitorDevices collected;
-    QVERIFY(collectMonitorDevices(collected));
-    QCOMPARE(collected.byPnpId().size(), std::size_t(2));
-    QVERIFY(
-        sameRecord(collected.lookup({"SAM04EA", driverKey(0)}), decoded(samsungEdid(), "Left")));
-    QVERIFY(sameRecord(collected.lookup({"SAM04EA", driverKey(1)}), decoded(right, "Right")));
-    QVERIFY(sameRecord(collected.lookup({"SAM04EA", ""}), decoded(right, "Right")));
-    QVERIFY(sameRecord(collected.lookup({"SAM04EA", driverKey(9)}), decoded(right, "Right")));
-    QVERIFY(sameRecord(collected.lookup({"DELA0C4", std::string(300, 'k')}),
-                       decoded(dell, "Generic PnP Monitor")));
-    QVERIFY(&collected.lookup({"ACR0001", driverKey(2)}) == &emptyMonitorRecord);
-    QVERIFY(&collected.lookup({"", ""}) == &emptyMonitorRecord);
+    std::vector<MonitorEntry> entries;
+    QVERIFY(collectMonitorEntries(entries));
+    QCOMPARE(entries.size(), std::size_t(4));
+    QCOMPARE(entries[0].driverKey, driverKey(0));
+    QCOMPARE(entries[0].pnpId, std::string("SAM04EA"));
+    QVERIFY(sameRecord(entries[0].record, decoded(samsungEdid(), "Left")));
+    QCOMPARE(entries[0].edid, bytesOf(samsungEdid()));
+    QCOMPARE(entries[1].driverKey, driverKey(1));
+    QVERIFY(sameRecord(entries[1].record, decoded(right, "Right")));
+    QCOMPARE(entries[2].driverKey, std::string());
+    QCOMPARE(entries[2].pnpId, std::string("DELA0C4"));
+    QCOMPARE(entries[2].edid, bytesOf(dell));
+    QCOMPARE(entries[3].driverKey, driverKey(3));
+    QCOMPARE(entries[3].pnpId, std::string());
+    QVERIFY(sameRecord(entries[3].record, MonitorRecord{}));
+    QVERIFY(entries[3].edid.empty());
 
     // The 1.0 collection over the same devices keeps what it always stored.
     MonitorDatabase database;

@@ -6,9 +6,12 @@
 #include "devicemodel.h"
 #include "devicescreen.h"
 #include "devicescreeninfo.h"
+#include "drmtree.h"
 #include "livescreen.h"
 #include "livescreeninfo.h"
+#include "moduleversions.h"
 #include "screeninfo.h"
+#include "signallog.h"
 #include "testdevicemodel.h"
 #include "testscreens.h"
 
@@ -61,7 +64,7 @@ template <class Info, class Item> Item *screenAt(Info &info, int index)
 
 DeviceScreen *deviceScreenAt(DeviceScreenInfo &info, int index)
 {
-    QQmlListProperty<DeviceScreen> list = info.deviceScreens();
+    QQmlListProperty<DeviceScreen> list = info.screens();
     return list.at(&list, index);
 }
 
@@ -91,8 +94,11 @@ private slots:
     void date_data();
     void date();
     void swappedMonitorsFollow();
-    void fallsBackToPnpId_data();
-    void fallsBackToPnpId();
+    void deviceOrModel_data();
+    void deviceOrModel();
+    void noRecordOfAMonitorThatWent();
+    void identifyAgainSignalsWhatChanged();
+    void failedWalkBlanksNoScreen();
     void registeredManufacturer_data();
     void registeredManufacturer();
     void unidentifiedAndLeft();
@@ -128,8 +134,8 @@ void tst_DeviceScreenInfo::twoAlikeMonitorsEachTheirOwn()
 {
     setDeviceModel(machine({{"DP-1", "DELA0C4", dellA}, {"DP-2", "DELA0C4", dellB}}));
     ScreenInfo fixed;
-    LiveScreenInfo live;
-    DeviceScreenInfo device;
+    LiveScreenInfo live(moduleversions::Version11);
+    DeviceScreenInfo device(moduleversions::Version12);
     for (int i = 0; i < 2; ++i) {
         QCOMPARE((screenAt<ScreenInfo, Screen>(fixed, i)->model()), QStringLiteral("DELL U2410"));
         QCOMPARE((screenAt<LiveScreenInfo, LiveScreen>(live, i)->model()),
@@ -173,7 +179,7 @@ void tst_DeviceScreenInfo::serialNumber()
     QFETCH(QByteArray, edid);
     QFETCH(QString, serialNumber);
     identifyTwo(edid, dellB);
-    DeviceScreenInfo info;
+    DeviceScreenInfo info(moduleversions::Version12);
     QCOMPARE(deviceScreenAt(info, 0)->serialNumber(), serialNumber);
     QCOMPARE(deviceScreenAt(info, 1)->serialNumber(), QStringLiteral("CN0B456"));
 }
@@ -197,7 +203,7 @@ void tst_DeviceScreenInfo::date()
     QFETCH(int, year);
     QFETCH(int, week);
     identifyTwo(edid, dellB);
-    DeviceScreenInfo info;
+    DeviceScreenInfo info(moduleversions::Version12);
     QCOMPARE(deviceScreenAt(info, 0)->manufactureYear(), year);
     QCOMPARE(deviceScreenAt(info, 0)->manufactureWeek(), week);
     QCOMPARE(deviceScreenAt(info, 0)->pnpId(), QStringLiteral("DELA0C4"));
@@ -209,7 +215,7 @@ void tst_DeviceScreenInfo::date()
 void tst_DeviceScreenInfo::swappedMonitorsFollow()
 {
     identifyTwo(dellA, dellB);
-    DeviceScreenInfo info;
+    DeviceScreenInfo info(moduleversions::Version12);
     DeviceScreen *first = deviceScreenAt(info, 0);
     DeviceScreen *second = deviceScreenAt(info, 1);
     QCOMPARE(first->serialNumber(), QStringLiteral("CN0A123"));
@@ -226,41 +232,141 @@ void tst_DeviceScreenInfo::swappedMonitorsFollow()
     QCOMPARE(pnpIdChanged.count(), 0);
 }
 
-void tst_DeviceScreenInfo::fallsBackToPnpId_data()
+// A monitor is its own device's only when exactly one device carries the driver key of its
+// DeviceID and that device's PnP ID is the DeviceID's. Otherwise a device of the same model gives
+// the model's facts, and no unit's: neither the serial number nor the date is another monitor's.
+void tst_DeviceScreenInfo::deviceOrModel_data()
 {
     QTest::addColumn<DeviceModel>("model");
+    QTest::addColumn<QStringList>("models");
     QTest::addColumn<QStringList>("serialNumbers");
+    QTest::addColumn<QList<int>>("years");
 
+    const QStringList dells = {"DELL U2410", "DELL U2410"};
     QTest::newRow("driver keys that match, in other letter case") << [] {
         DeviceModel model = machine({{"DP-1", "DELA0C4", dellA}, {"DP-2", "DELA0C4", dellB}});
         for (MonitorDevice &device : model.monitorDevices)
             device.driver = QByteArray::fromStdString(device.driver).toUpper().toStdString();
         return model;
-    }() << QStringList{"CN0A123", "CN0B456"};
-    // As 1.0: the record of the device visited later, on both.
+    }() << dells << QStringList{"CN0A123", "CN0B456"} << QList<int>{2010, 2010};
     QTest::newRow("no driver keys in the registry")
-        << machine({{"DP-1", "DELA0C4", dellA}, {"DP-2", "DELA0C4", dellB}}, false)
-        << QStringList{"CN0B456", "CN0B456"};
+        << machine({{"DP-1", "DELA0C4", dellA}, {"DP-2", "DELA0C4", dellB}}, false) << dells
+        << QStringList{"", ""} << QList<int>{0, 0};
     QTest::newRow("a DeviceID whose key no device has") << [] {
         DeviceModel model = machine({{"DP-1", "DELA0C4", dellA}, {"DP-2", "DELA0C4", dellB}});
         model.outputs[0].monitors[0].deviceId = monitorDeviceId("DELA0C4", 7);
         return model;
-    }() << QStringList{"CN0B456", "CN0B456"};
+    }() << dells << QStringList{"", "CN0B456"} << QList<int>{0, 2010};
     QTest::newRow("a DeviceID without a driver key") << [] {
         DeviceModel model = machine({{"DP-1", "DELA0C4", dellA}, {"DP-2", "DELA0C4", dellB}});
         model.outputs[1].monitors[0].deviceId = "MONITOR\\DELA0C4";
         return model;
-    }() << QStringList{"CN0A123", "CN0B456"};
+    }() << dells << QStringList{"CN0A123", ""} << QList<int>{2010, 0};
+    QTest::newRow("broken EDID on the second of two alike") << [] {
+        QByteArray broken = dellB;
+        broken[127] = char(broken[127] + 1);
+        return machine({{"DP-1", "DELA0C4", dellA}, {"DP-2", "DELA0C4", broken}});
+    }() << dells << QStringList{"CN0A123", ""} << QList<int>{2010, 0};
+    QTest::newRow("no EDID value on the second of two alike") << [] {
+        DeviceModel model = machine({{"DP-1", "DELA0C4", dellA}, {"DP-2", "DELA0C4", dellB}});
+        model.monitorDevices[1].values.clear();
+        return model;
+    }() << dells << QStringList{"CN0A123", ""} << QList<int>{2010, 0};
+    QTest::newRow("a driver key that two devices carry") <<
+        [] {
+            DeviceModel model =
+                machine({{"DP-1", "DELA0C4", dellA}, {"DP-2", "SAM04EA", samsungEdid()}});
+            model.monitorDevices[1].driver = driverKey(0);
+            model.outputs[1].monitors[0].deviceId = monitorDeviceId("SAM04EA", 0);
+            return model;
+        }() << QStringList{"DELL U2410", "SyncMaster"} << QStringList{"", ""}
+                                                         << QList<int>{0, 0};
 }
 
-void tst_DeviceScreenInfo::fallsBackToPnpId()
+void tst_DeviceScreenInfo::deviceOrModel()
 {
     QFETCH(DeviceModel, model);
+    QFETCH(QStringList, models);
     QFETCH(QStringList, serialNumbers);
+    QFETCH(QList<int>, years);
     setDeviceModel(model);
-    DeviceScreenInfo info;
-    QCOMPARE(deviceScreenAt(info, 0)->serialNumber(), serialNumbers.at(0));
-    QCOMPARE(deviceScreenAt(info, 1)->serialNumber(), serialNumbers.at(1));
+    DeviceScreenInfo info(moduleversions::Version12);
+    for (int i = 0; i < 2; ++i) {
+        DeviceScreen *screen = deviceScreenAt(info, i);
+        QCOMPARE(screen->model(), models.at(i));
+        QCOMPARE(screen->serialNumber(), serialNumbers.at(i));
+        QCOMPARE(screen->manufactureYear(), years.at(i));
+        QCOMPARE(screen->manufactureWeek(), years.at(i) ? 12 : 0);
+        QCOMPARE(screen->pnpId().isEmpty(), false);
+    }
+}
+
+// Over a DRM tree: DP-1 holds a Samsung, connected but not enabled (no Qt screen), DP-2 a Dell.
+// A 1.1 ScreenInfo identifies the screens; then the Samsung is unplugged, which Qt's list of
+// screens doesn't show. A 1.2 ScreenInfo made now, and one made before that identifies again,
+// show the Dell on DP-2, not a record of the monitor that went.
+void tst_DeviceScreenInfo::noRecordOfAMonitorThatWent()
+{
+    DrmTree tree;
+    QVERIFY(tree.isValid());
+    const QByteArray dellDrm = monitorEdid(0x10AC, 0xA0C4, "DELL U2410", "CN0D001");
+    tree.connector("card0-DP-1", "connected", "disabled", samsungEdid());
+    QVERIFY(tree.plug("DP-2", dellDrm));
+    qputenv("TESSELLON_DRM_ROOT", tree.root().toLocal8Bit());
+    resetDeviceModel();
+    testscreens::replaceAll({setup("DP-2", {0, 0, 1920, 1200})});
+
+    LiveScreenInfo live(moduleversions::Version11);
+    DeviceScreenInfo before(moduleversions::Version12);
+    QCOMPARE((screenAt<LiveScreenInfo, LiveScreen>(live, 0)->model()),
+             QStringLiteral("DELL U2410"));
+    QCOMPARE(deviceScreenAt(before, 0)->serialNumber(), QStringLiteral("CN0D001"));
+
+    QVERIFY(tree.unplug("DP-1"));
+    DeviceScreenInfo after(moduleversions::Version12);
+    before.identifyAgain();
+    for (DeviceScreenInfo *info : {&after, &before}) {
+        QCOMPARE(deviceScreenAt(*info, 0)->model(), QStringLiteral("DELL U2410"));
+        QCOMPARE(deviceScreenAt(*info, 0)->serialNumber(), QStringLiteral("CN0D001"));
+    }
+    qunsetenv("TESSELLON_DRM_ROOT");
+}
+
+// identifyAgain() takes a new snapshot: another monitor of the same model on DP-1 shows without
+// any change of Qt's screens, and only the facts that changed signal.
+void tst_DeviceScreenInfo::identifyAgainSignalsWhatChanged()
+{
+    identifyTwo(dellA, dellB);
+    DeviceScreenInfo info(moduleversions::Version12);
+    DeviceScreen *first = deviceScreenAt(info, 0);
+    DeviceScreen *second = deviceScreenAt(info, 1);
+    SignalLog firstLog(first);
+    SignalLog secondLog(second);
+
+    const QByteArray dellC = monitorEdid(0x10AC, 0xA0C4, "DELL U2410", "CN0C789");
+    identifyTwo(dellC, dellB);
+    info.identifyAgain();
+    QCOMPARE(first->serialNumber(), QStringLiteral("CN0C789"));
+    QCOMPARE(firstLog.emitted(), QStringList{"serialNumberChanged"});
+    QCOMPARE(secondLog.emitted(), QStringList());
+
+    info.identifyAgain();
+    QCOMPARE(firstLog.emitted(), QStringList{"serialNumberChanged"});
+}
+
+// A walk of the devices that fails blanks no screen: the monitors of the snapshot before stay.
+void tst_DeviceScreenInfo::failedWalkBlanksNoScreen()
+{
+    identifyTwo(dellA, dellB);
+    DeviceScreenInfo info(moduleversions::Version12);
+    DeviceModel failing = machine({{"DP-1", "DELA0C4", dellA}, {"DP-2", "DELA0C4", dellB}});
+    failing.deviceSetAvailable = false;
+    setDeviceModel(failing);
+    info.identifyAgain();
+    m_screens.append(testscreens::add(setup("HDMI-A-1", {3840, 0, 1280, 1024})));
+    QCOMPARE(deviceScreenAt(info, 0)->serialNumber(), QStringLiteral("CN0A123"));
+    QCOMPARE(deviceScreenAt(info, 1)->serialNumber(), QStringLiteral("CN0B456"));
+    QCOMPARE(deviceScreenAt(info, 1)->model(), QStringLiteral("DELL U2410"));
 }
 
 void tst_DeviceScreenInfo::registeredManufacturer_data()
@@ -290,8 +396,8 @@ void tst_DeviceScreenInfo::registeredManufacturer()
     const std::string letters = {char(0x40 + (code >> 10 & 0x1F)), char(0x40 + (code >> 5 & 0x1F)),
                                  char(0x40 + (code & 0x1F))};
     setDeviceModel(machine({{"DP-1", letters + "0101", edidBlock(code, 0x0101, "Monitor")}}));
-    LiveScreenInfo live;
-    DeviceScreenInfo info;
+    LiveScreenInfo live(moduleversions::Version11);
+    DeviceScreenInfo info(moduleversions::Version12);
     QCOMPARE((screenAt<LiveScreenInfo, LiveScreen>(live, 0)->manufacturer()), version11);
     QCOMPARE(deviceScreenAt(info, 0)->manufacturer(), version12);
     QCOMPARE(deviceScreenAt(info, 0)->model(), QStringLiteral("Monitor"));
@@ -300,7 +406,7 @@ void tst_DeviceScreenInfo::registeredManufacturer()
 void tst_DeviceScreenInfo::unidentifiedAndLeft()
 {
     setDeviceModel(machine({{"DP-1", "DELA0C4", dellA}}));
-    DeviceScreenInfo info;
+    DeviceScreenInfo info(moduleversions::Version12);
     DeviceScreen *first = deviceScreenAt(info, 0);
     DeviceScreen *second = deviceScreenAt(info, 1);
     QCOMPARE(second->serialNumber(), QString());

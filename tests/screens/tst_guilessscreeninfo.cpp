@@ -4,6 +4,7 @@
 
 #include "compositor.h"
 #include "livescreeninfo.h"
+#include "moduleversions.h"
 #include "screeninfo.h"
 
 #include <QtTest>
@@ -22,7 +23,7 @@ void tst_GuilessScreenInfo::noScreens()
     tessellon::standin::setCompositionRefreshRate(60000, 1001);
 
     ScreenInfo fixed;
-    LiveScreenInfo live;
+    LiveScreenInfo live(moduleversions::Version11);
     QQmlListProperty<Screen> fixedList = fixed.screens();
     QQmlListProperty<LiveScreen> liveList = live.screens();
     QCOMPARE(fixedList.count(&fixedList), 0);

@@ -6,7 +6,9 @@
 #include "devicemodel.h"
 #include "livescreen.h"
 #include "livescreeninfo.h"
+#include "moduleversions.h"
 #include "screeninfo.h"
+#include "signallog.h"
 #include "testdevicemodel.h"
 #include "testscreens.h"
 
@@ -24,42 +26,6 @@ using namespace testmodel;
 using testscreens::setup;
 
 namespace {
-
-// Every signal that `object`'s own class declares, by name, in the order they came.
-class SignalLog
-{
-public:
-    explicit SignalLog(QObject *object)
-    {
-        const QMetaObject *meta = object->metaObject();
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            if (method.methodType() == QMetaMethod::Signal)
-                m_spies.push_back(std::make_unique<QSignalSpy>(object, method));
-        }
-    }
-
-    // The names of the signals emitted, each as often as it came, sorted.
-    QStringList emitted() const
-    {
-        QStringList names;
-        for (const auto &spy : m_spies) {
-            for (int i = 0; i < spy->count(); ++i)
-                names.append(QString::fromLatin1(spy->signal().split('(').first()));
-        }
-        names.sort();
-        return names;
-    }
-
-    void clear()
-    {
-        for (const auto &spy : m_spies)
-            spy->clear();
-    }
-
-private:
-    std::vector<std::unique_ptr<QSignalSpy>> m_spies;
-};
 
 QStringList namesOf(LiveScreenInfo &info)
 {
@@ -143,7 +109,7 @@ private slots:
     void screenChangeSignals();
     void leftScreenReadsEmptyAndLivesOn();
     void identifiedAgainWhenScreensChange();
-    void collectedAtMostOncePerChange();
+    void collectedOncePerChange();
     void version10Unchanged();
     void refreshRateReadAgainAfterChange();
     void listIsReadOnly();
@@ -204,7 +170,7 @@ void tst_LiveScreenInfo::followsQtScreens()
     QFETCH(QStringList, names);
     QFETCH(QRect, desktopRect);
 
-    LiveScreenInfo info;
+    LiveScreenInfo info(moduleversions::Version11);
     QCOMPARE(namesOf(info), (QStringList{"DP-1", "DP-2", "DP-3"}));
     QCOMPARE(info.desktopRect(), QRect(0, 0, 4224, 1080));
     const QPointer<LiveScreen> kept = screenAt(info, 0);
@@ -268,7 +234,7 @@ void tst_LiveScreenInfo::screenChangeSignals()
     QFETCH(QStringList, screenSignals);
     QFETCH(QRect, desktopRect);
 
-    LiveScreenInfo info;
+    LiveScreenInfo info(moduleversions::Version11);
     LiveScreen *screen = screenAt(info, 1);
     QScreen *qtScreen = m_screens.at(1);
     SignalLog screenLog(screen);
@@ -318,7 +284,7 @@ void tst_LiveScreenInfo::leftScreenReadsEmptyAndLivesOn()
     setDeviceModel(machine({samsungEdid()}, {{"DP-3", "SAM04EA"}}));
     QPointer<LiveScreen> left;
     {
-        LiveScreenInfo info;
+        LiveScreenInfo info(moduleversions::Version11);
         left = screenAt(info, 2);
         QCOMPARE(left->model(), QStringLiteral("SyncMaster"));
         SignalLog log(left);
@@ -363,11 +329,10 @@ void tst_LiveScreenInfo::identifiedAgainWhenScreensChange()
 {
     m_screens = testscreens::replaceAll({setup("DP-1", {0, 0, 1920, 1080})});
     setDeviceModel(machine({samsungEdid()}, {{"DP-1", "SAM04EA"}}));
-    LiveScreenInfo info;
+    LiveScreenInfo info(moduleversions::Version11);
     LiveScreen *first = screenAt(info, 0);
     QCOMPARE(first->model(), QStringLiteral("SyncMaster"));
     QCOMPARE(first->manufacturer(), QStringLiteral("Samsung"));
-    // The records are process-wide: an earlier test may have collected the Samsung already.
     const int atStart = callCounts().getClassDevs;
 
     setDeviceModel(machine({dellEdid()}, {{"DP-1", "DELA0C4"}}));
@@ -389,25 +354,24 @@ void tst_LiveScreenInfo::identifiedAgainWhenScreensChange()
 }
 
 // Screens whose monitors the registry doesn't hold, followed by two LiveScreenInfos as two
-// engines would: one collection for each change of the screens, whoever asks.
-void tst_LiveScreenInfo::collectedAtMostOncePerChange()
+// engines would: each takes one snapshot of the monitors at its start and at each change of
+// the screens, and shares none with the other.
+void tst_LiveScreenInfo::collectedOncePerChange()
 {
-    // PnP IDs that no registry of these tests holds: a record that an earlier collection
-    // stored is found without collecting.
     setDeviceModel(machine(
         {},
         {{"DP-1", "NEC0001"}, {"DP-2", "NEC0001"}, {"DP-3", "LGD0002"}, {"HDMI-A-1", "LGD0002"}}));
-    LiveScreenInfo first;
-    LiveScreenInfo second;
-    const int atStart = callCounts().getClassDevs;
-    QVERIFY(atStart <= 1);
+    LiveScreenInfo first(moduleversions::Version11);
+    QCOMPARE(callCounts().getClassDevs, 1);
+    LiveScreenInfo second(moduleversions::Version11);
+    QCOMPARE(callCounts().getClassDevs, 2);
 
     m_screens.append(testscreens::add(setup("HDMI-A-1", {4224, 0, 1920, 1080})));
-    QCOMPARE(callCounts().getClassDevs, atStart + 1);
+    QCOMPARE(callCounts().getClassDevs, 4);
     testscreens::remove(m_screens.takeFirst()); // the primary: two signals, one change
-    QCOMPARE(callCounts().getClassDevs, atStart + 2);
+    QCOMPARE(callCounts().getClassDevs, 6);
     testscreens::changeGeometry(m_screens.at(0), {0, 0, 800, 600});
-    QCOMPARE(callCounts().getClassDevs, atStart + 2);
+    QCOMPARE(callCounts().getClassDevs, 6);
     QCOMPARE(screenAt(first, 0)->model(), QString());
     QCOMPARE(screenAt(second, 2)->model(), QString());
 }
@@ -419,7 +383,7 @@ void tst_LiveScreenInfo::version10Unchanged()
     m_screens = testscreens::replaceAll({setup("DP-1", {0, 0, 1920, 1080})});
     setDeviceModel(machine({samsungEdid()}, {{"DP-1", "SAM04EA"}}));
     auto before = std::make_unique<ScreenInfo>();
-    LiveScreenInfo live;
+    LiveScreenInfo live(moduleversions::Version11);
     QCOMPARE(callCounts().getClassDevs, 2);
 
     setDeviceModel(
@@ -442,7 +406,7 @@ void tst_LiveScreenInfo::refreshRateReadAgainAfterChange()
 {
     tessellon::standin::setCompositionRefreshRate(60000, 1001);
     const int callsBefore = callCounts().compositionTimingInfo;
-    LiveScreenInfo info;
+    LiveScreenInfo info(moduleversions::Version11);
     QCOMPARE(info.refreshRate(), QSize(60000, 1001));
     QSignalSpy changed(&info, &LiveScreenInfo::refreshRateChanged);
 
@@ -462,7 +426,7 @@ void tst_LiveScreenInfo::refreshRateReadAgainAfterChange()
 
 void tst_LiveScreenInfo::listIsReadOnly()
 {
-    LiveScreenInfo info;
+    LiveScreenInfo info(moduleversions::Version11);
     QQmlListReference list(&info, "screens");
     QVERIFY(list.isValid());
     QCOMPARE(list.count(), 3);

@@ -70,13 +70,17 @@ QJsonObject queriedMetaData(const char *record)
     QT_WARNING_POP
 }
 
-// The properties of a QML type as the loaded library's meta-object declares them.
-QString propertyNames(const QMetaObject *type)
+// The properties of a QML type as the loaded library's meta-object declares them: a line for
+// its class and for each class it derives from below QObject, as the type description has a
+// component for each.
+void printPropertyNames(const QMetaObject *type)
 {
-    QStringList names;
-    for (int i = type->propertyOffset(); i < type->propertyCount(); ++i)
-        names << QString::fromLatin1(type->property(i).name());
-    return QStringLiteral("%1 properties: %2").arg(type->className(), names.join(' '));
+    for (; type && type != &QObject::staticMetaObject; type = type->superClass()) {
+        QStringList names;
+        for (int i = type->propertyOffset(); i < type->propertyCount(); ++i)
+            names << QString::fromLatin1(type->property(i).name());
+        print(QStringLiteral("%1 properties: %2").arg(type->className(), names.join(' ')));
+    }
 }
 
 std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &body, QString *errors,
@@ -206,9 +210,9 @@ int main(int argc, char *argv[])
 
     describeScreens(info);
     QQmlListReference screens(info, "screens");
-    print(propertyNames(info->metaObject()));
+    printPropertyNames(info->metaObject());
     if (screens.count() > 0)
-        print(propertyNames(screens.at(0)->metaObject()));
+        printPropertyNames(screens.at(0)->metaObject());
 
     // Version 1.1 in the same engine: a singleton of its own over the same screens, its
     // monitors identified through the same Win32 calls.
@@ -218,9 +222,9 @@ int main(int argc, char *argv[])
         describeScreens(live);
         check(live != info.data(), QStringLiteral("1.0 and 1.1 have a ScreenInfo each"));
         QQmlListReference liveScreens(live, "screens");
-        print(propertyNames(live->metaObject()));
+        printPropertyNames(live->metaObject());
         if (liveScreens.count() > 0)
-            print(propertyNames(liveScreens.at(0)->metaObject()));
+            printPropertyNames(liveScreens.at(0)->metaObject());
     }
 
     // Version 1.2: each monitor device's own facts.
@@ -229,9 +233,9 @@ int main(int argc, char *argv[])
         print(QStringLiteral("version 1.2:"));
         describeScreens(device, true);
         QQmlListReference deviceScreens(device, "screens");
-        print(propertyNames(device->metaObject()));
+        printPropertyNames(device->metaObject());
         if (deviceScreens.count() > 0)
-            print(propertyNames(deviceScreens.at(0)->metaObject()));
+            printPropertyNames(deviceScreens.at(0)->metaObject());
     }
 
     for (const QByteArray &type : {QByteArray("ScreenInfo"), QByteArray("Screen")}) {

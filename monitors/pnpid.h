@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "monitorrecord.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tessellon {
+
+// A monitor's PnP ID as Windows puts it into the monitor's DeviceID and as records are keyed:
+// the three letters of the EDID manufacturer ID (bytes 8-9, big-endian, five bits a letter,
+// 1 for 'A') and the product code (bytes 10-11, little-endian) in four upper-case hexadecimal
+// digits, "SAM04EA". Header-only, so that the stand-in forms its DeviceIDs the same way.
+struct PnpId
+{
+    char manufacturer[4]; // "SAM"
+    char product[5];      // "04EA"
+};
+
+// Of the EDID base block at `block`, which holds at least 12 bytes. Bit 15 of the manufacturer
+// ID is reserved and not part of any letter; no letter value is rejected.
+inline PnpId pnpIdOfEdid(const std::uint8_t *block)
+{
+    const unsigned id = static_cast<unsigned>(block[8] << 8 | block[9]);
+    const unsigned product = static_cast<unsigned>(block[10] | block[11] << 8);
+    constexpr char HexDigits[] = "0123456789ABCDEF";
+    PnpId pnpId = {};
+    for (std::size_t i = 0; i < 3; ++i)
+        pnpId.manufacturer[i] = static_cast<char>(((id >> (10 - 5 * i)) & 0x1F) + 0x40);
+    for (std::size_t i = 0; i < 4; ++i)
+        pnpId.product[i] = HexDigits[(product >> (12 - 4 * i)) & 0xF];
+    return pnpId;
+}
+
+inline std::string text(const PnpId &pnpId)
+{
+    return std::string(pnpId.manufacturer) + pnpId.product;
+}
+
+// The key of a decoded record; "" for the empty record.
+inline std::string pnpIdOf(const MonitorRecord &record)
+{
+    return std::string(record.manufacturerCode) + record.productCode;
+}
+
+} // namespace tessellon

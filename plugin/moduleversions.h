@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "identificationsettings.h"
+
+// What each live version of the module is: the settings its ScreenInfo is registered with.
+namespace moduleversions {
+
+// 1.1: the screens followed, each monitor found by its model, named from the short table.
+inline constexpr IdentificationSettings Version11 = {tessellon::MonitorMatch::PnpId,
+                                                     tessellon::MakerNames::ShortTable};
+// 1.2: each monitor device told apart, its maker under the registered name.
+inline constexpr IdentificationSettings Version12 = {tessellon::MonitorMatch::Device,
+                                                     tessellon::MakerNames::Registered};
+
+} // namespace moduleversions

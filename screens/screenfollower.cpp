@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+#include "screenfollower.h"
+
+#include "compositionrefreshrate.h"
+#include "identificationpass.h"
+
+#include <QQmlEngine>
+#include <QScreen>
+
+#include <algorithm>
+#include <utility>
+
+ScreenFollower::ScreenFollower(IdentificationSettings settings)
+    : QObject(nullptr), m_settings(settings)
+{}
+
+ScreenFollower::~ScreenFollower()
+{
+    // In the order they were made; the list goes first, so nothing points at a deleted one.
+    m_listed.clear();
+    for (Owned &owned : m_owned)
+        owned.screen.reset();
+    // Whatever QML still holds reads null from now on, as it did before screens were freed.
+    const std::vector<LiveScreen *> handedOff = std::exchange(m_handedOff, {});
+    for (LiveScreen *screen : handedOff)
+        delete screen;
+}
+
+void ScreenFollower::identifyAgain()
+{
+    {
+        const tessellon::IdentificationPass pass;
+        m_snapshot = tessellon::mergeMonitorSnapshots(m_snapshot, tessellon::takeMonitorSnapshot());
+    }
+    // Guarded: the signals that these emit may reach code that changes the screens.
+    const QList<QPointer<LiveScreen>> screens(m_listed.cbegin(), m_listed.cend());
+    for (const QPointer<LiveScreen> &screen : screens) {
+        if (!screen)
+            continue;
+        const std::string name = screen->name().toLatin1().toStdString();
+        screen->showMonitor(tessellon::find(m_snapshot, name, m_settings.match));
+    }
+}
+
+void ScreenFollower::adopt(std::unique_ptr<LiveScreen> screen)
+{
+    // Reached from QML through a list property: the engine must not collect it while listed.
+    QQmlEngine::setObjectOwnership(screen.get(), QQmlEngine::CppOwnership);
+    connect(screen.get(), &LiveScreen::geometryChanged, this, &ScreenFollower::updateDesktopRect);
+    m_owned.push_back({std::move(screen), false});
+}
+
+void ScreenFollower::handOut(LiveScreen *screen)
+{
+    for (Owned &owned : m_owned) {
+        if (owned.screen.get() == screen)
+            owned.handedOut = true;
+    }
+}
+
+void ScreenFollower::follow(const QList<LiveScreen *> &listed, const QList<LiveScreen *> &left,
+                            bool announce)
+{
+    m_listed = listed;
+    for (LiveScreen *screen : left)
+        release(screen);
+    for (int i = 0; i < listed.size(); ++i)
+        listed.at(i)->setIndex(i);
+    identifyAgain();
+    updateDesktopRect();
+    updateRefreshRate();
+    if (announce)
+        emit screensChanged();
+}
+
+void ScreenFollower::release(LiveScreen *screen)
+{
+    const auto owned = std::find_if(m_owned.begin(), m_owned.end(),
+                                    [screen](const Owned &o) { return o.screen.get() == screen; });
+    if (owned == m_owned.end())
+        return;
+    Owned leaving = std::move(*owned);
+    m_owned.erase(owned);
+    disconnect(screen, nullptr, this, nullptr);
+    screen->leave();
+    if (!leaving.handedOut)
+        return; // nothing but this object ever had it: freed here
+    // From now on the JavaScript engine frees it once no reference to it remains.
+    LiveScreen *handedOff = leaving.screen.release();
+    m_handedOff.push_back(handedOff);
+    connect(handedOff, &QObject::destroyed, this, [this, handedOff] {
+        m_handedOff.erase(std::remove(m_handedOff.begin(), m_handedOff.end(), handedOff),
+                          m_handedOff.end());
+    });
+    QQmlEngine::setObjectOwnership(handedOff, QQmlEngine::JavaScriptOwnership);
+}
+
+void ScreenFollower::updateDesktopRect()
+{
+    QRect desktop;
+    for (const LiveScreen *screen : qAsConst(m_listed))
+        desktop = desktop.united(screen->geometry());
+    if (desktop == m_desktopRect)
+        return;
+    m_desktopRect = desktop;
+    emit desktopRectChanged();
+}
+
+void ScreenFollower::updateRefreshRate()
+{
+    const QSize rate = tessellon::compositionRefreshRate();
+    if (rate == m_refreshRate)
+        return;
+    m_refreshRate = rate;
+    emit refreshRateChanged();
+}

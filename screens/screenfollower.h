@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "identificationsettings.h"
+#include "livescreen.h"
+#include "monitorsnapshot.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+#include <memory>
+#include <vector>
+
+// What the ScreenInfo of every live version does, whatever its screens' type (ScreenList makes
+// them): `desktopRect` and `refreshRate` with their change signals, the monitor snapshot that
+// the screens are identified in, and the screens' lives. It holds its own snapshot: nothing
+// here is shared between two of them.
+//
+// A screen lives while it is listed; once it has left, it stays valid for whoever still holds
+// it, and is freed when nothing does: at once when QML never had it, else by the JavaScript
+// engine's garbage collector once no reference remains, at the latest with this object.
+class ScreenFollower : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QRect desktopRect READ desktopRect NOTIFY desktopRectChanged)
+    Q_PROPERTY(QSize refreshRate READ refreshRate NOTIFY refreshRateChanged)
+
+public:
+    ~ScreenFollower() override;
+
+    QRect desktopRect() const { return m_desktopRect; }
+    QSize refreshRate() const { return m_refreshRate; }
+
+    // Takes a new monitor snapshot and identifies every listed screen in it again, as on every
+    // change of Qt's screens: for a change that Qt doesn't signal, such as another monitor on
+    // the same output (connect the window system's display notices here). Each screen signals
+    // only the facts that changed. An incomplete walk of the devices keeps the monitors that the
+    // previous snapshot had. GUI thread.
+    void identifyAgain();
+
+signals:
+    void screensChanged();
+    void desktopRectChanged();
+    void refreshRateChanged();
+
+protected:
+    explicit ScreenFollower(IdentificationSettings settings);
+
+    tessellon::MakerNames makerNames() const { return m_settings.names; }
+    // Takes ownership of a screen made for the list.
+    void adopt(std::unique_ptr<LiveScreen> screen);
+    // QML reads `screen` through the list: once it leaves, QML may still hold it.
+    void handOut(LiveScreen *screen);
+    // The list is now `listed`, in Qt's order, and `left` have left it: they read empty from now
+    // on. Identifies the screens, and emits screensChanged() when `announce`.
+    void follow(const QList<LiveScreen *> &listed, const QList<LiveScreen *> &left, bool announce);
+
+private:
+    struct Owned
+    {
+        std::unique_ptr<LiveScreen> screen;
+        bool handedOut = false;
+    };
+
+    void release(LiveScreen *screen);
+    void updateDesktopRect();
+    void updateRefreshRate();
+
+    const IdentificationSettings m_settings;
+    tessellon::MonitorSnapshot m_snapshot;
+    QList<LiveScreen *> m_listed;
+    std::vector<Owned> m_owned;              // every listed screen
+    std::vector<LiveScreen *> m_handedOff; // left, owned by the JavaScript engine, alive
+    QRect m_desktopRect;
+    QSize m_refreshRate = {-1, -1};
+};
