@@ -12,6 +12,19 @@ constexpr int ModelYearWeek = 255;
 
 } // namespace
 
+std::string serialNumberOf(const MonitorRecord &record)
+{
+    std::string serial(displayText(record.serialText));
+    if (serial.empty() && record.serialNumber != 0)
+        serial = std::to_string(record.serialNumber);
+    return serial;
+}
+
+int manufactureWeekOf(const MonitorRecord &record)
+{
+    return record.manufactureWeek == ModelYearWeek ? 0 : record.manufactureWeek;
+}
+
 MonitorIdentity monitorIdentity(const MonitorRecord &record)
 {
     MonitorIdentity identity;
@@ -19,12 +32,10 @@ MonitorIdentity monitorIdentity(const MonitorRecord &record)
         return identity;
     identity.model = displayText(record.modelName);
     identity.manufacturer = registeredManufacturerName(record);
-    identity.serialNumber = displayText(record.serialText);
-    if (identity.serialNumber.empty() && record.serialNumber != 0)
-        identity.serialNumber = std::to_string(record.serialNumber);
+    identity.serialNumber = serialNumberOf(record);
     identity.pnpId = std::string(record.manufacturerCode) + record.productCode;
     identity.manufactureYear = record.manufactureYear;
-    identity.manufactureWeek = record.manufactureWeek == ModelYearWeek ? 0 : record.manufactureWeek;
+    identity.manufactureWeek = manufactureWeekOf(record);
     return identity;
 }
 

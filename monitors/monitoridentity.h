@@ -24,4 +24,8 @@ struct MonitorIdentity
 // that is not valid.
 MonitorIdentity monitorIdentity(const MonitorRecord &record);
 
+// Its serialNumber and manufactureWeek alone.
+std::string serialNumberOf(const MonitorRecord &record);
+int manufactureWeekOf(const MonitorRecord &record);
+
 } // namespace tessellon
