@@ -176,6 +176,42 @@ inline QByteArray monitorEdid(std::uint16_t manufacturer, std::uint16_t product,
         .bytes();
 }
 
+// A monitor as a physical object: the sizes it states and its native mode at 60 Hz, with a
+// CTA-861 extension that carries an HDR Static Metadata Data Block when `hdr` is set (SDR, PQ
+// and HLG; 1600, 800 and 0.64 cd/m²). An EDID 1.4 DisplayPort monitor with 10 bits a colour,
+// gamma 2.2 and the sRGB primaries.
+struct PhysicalMonitor
+{
+    std::uint8_t widthCm = 52;
+    std::uint8_t heightCm = 29;
+    int widthMm = 521;
+    int heightMm = 293;
+    int width = 1920;
+    int height = 1080;
+    bool hdr = false;
+};
+
+inline QByteArray physicalMonitorEdid(const PhysicalMonitor &monitor)
+{
+    const int horizontalBlank = 160;
+    const int verticalBlank = 40;
+    const int clock =
+        qRound((monitor.width + horizontalBlank) * (monitor.height + verticalBlank) * 60 / 10000.0);
+    EdidBlock base;
+    // sRGB: red 0.640, 0.330; green 0.300, 0.600; blue 0.150, 0.060; white 0.3127, 0.3290.
+    base.set({{8, 0x10}, {9, 0xAC}, {10, 0x01}, {11, 0x43}, {16, 12}, {17, 30}, {18, 1}, {19, 4}})
+        .set({{20, 0xB5}, {21, monitor.widthCm}, {22, monitor.heightCm}, {23, 120}, {25, 0xEE}})
+        .set({{26, 0x91}, {27, 0xA3}, {28, 0x54}, {29, 0x4C}, {30, 0x99}, {31, 0x26}, {32, 0x0F}})
+        .set({{33, 0x50}, {34, 0x54}, {126, std::uint8_t(monitor.hdr ? 1 : 0)}})
+        .descriptorBytes(0, detailedTiming(clock, monitor.width, horizontalBlank, monitor.height,
+                                           verticalBlank, monitor.widthMm, monitor.heightMm))
+        .descriptor(1, 0xFC, "DELL TEST\n");
+    if (!monitor.hdr)
+        return base.bytes();
+    // Max 160: 50 x 2^5; frame average 128: 50 x 2^4; min 51 of 255: 1600 x 0.2² / 100.
+    return base.bytes() + CtaBlock().dataBlock(7, QByteArray::fromHex("060d01a08033")).bytes();
+}
+
 inline const std::uint8_t *edidData(const QByteArray &bytes)
 {
     return reinterpret_cast<const std::uint8_t *>(bytes.constData());
