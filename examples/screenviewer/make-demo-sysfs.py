@@ -23,6 +23,9 @@ MONITORS = [
 # HDR Static Metadata Data Block (extended tag 6): SDR and PQ, desired content maximum code
 # 115 (50 x 2^(115 / 32), 604 cd/m²), frame average 100 (436 cd/m²), minimum 40.
 HDR_STATIC_METADATA = bytes([0xE6, 0x06, 0x05, 0x01, 115, 100, 40])
+# Video Capability Data Block (extended tag 0): RGB quantization range selectable, IT formats
+# always underscanned.
+VIDEO_CAPABILITY = bytes([0xE2, 0x00, 0x42])
 DISCONNECTED = ["HDMI-A-2"]
 
 
@@ -59,7 +62,8 @@ def detailed_timing(width, height, clock_khz, hblank, vblank, size_mm):
 
 
 def cta_extension(data_blocks):
-    block = bytearray([0x02, 0x03, 4 + len(data_blocks), 0]) + data_blocks
+    # Revision 3; IT formats underscanned, as sinks normally show them.
+    block = bytearray([0x02, 0x03, 4 + len(data_blocks), 0x80]) + data_blocks
     block += bytes(127 - len(block))
     block.append((-sum(block)) & 0xFF)
     assert len(block) == 128 and sum(block) % 256 == 0
@@ -73,7 +77,8 @@ def edid(letters, product, serial, model, mode, size_mm, week, year, hdr):
     block += bytes([week, year - 1990, 1, 4])
     block += bytes([0xA5, size_mm[0] // 10, size_mm[1] // 10, 120, 0x3A])  # 8-bit DP, gamma 2.2
     block += bytes([0xEE, 0x95, 0xA3, 0x54, 0x4C, 0x99, 0x26, 0x0F, 0x50, 0x54])  # sRGB-like
-    block += bytes([0, 0, 0])  # no established timings
+    # A CTA-861 sink must offer 640x480 at 60 Hz; the others list no established timings.
+    block += bytes([0x20 if hdr else 0, 0, 0])
     block += bytes([0x01, 0x01] * 8)  # no standard timings
     block += detailed_timing(*mode, size_mm)
     block += descriptor(0xFC, model)
@@ -82,7 +87,8 @@ def edid(letters, product, serial, model, mode, size_mm, week, year, hdr):
     block += bytes([1 if hdr else 0])  # extension blocks
     block.append((-sum(block)) & 0xFF)
     assert len(block) == 128 and sum(block) % 256 == 0
-    return bytes(block) + (cta_extension(HDR_STATIC_METADATA) if hdr else b"")
+    extension = cta_extension(VIDEO_CAPABILITY + HDR_STATIC_METADATA) if hdr else b""
+    return bytes(block) + extension
 
 
 def write(path, data):
