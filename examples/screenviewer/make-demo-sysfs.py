@@ -25,7 +25,7 @@ MONITORS = [
 HDR_STATIC_METADATA = bytes([0xE6, 0x06, 0x05, 0x01, 115, 100, 40])
 # Video Capability Data Block (extended tag 0): RGB quantization range selectable, IT formats
 # always underscanned.
-VIDEO_CAPABILITY = bytes([0xE2, 0x00, 0x42])
+VIDEO_CAPABILITY = bytes([0xE2, 0x00, 0x48])
 DISCONNECTED = ["HDMI-A-2"]
 
 
