@@ -24,8 +24,8 @@ MONITORS = [
 # 115 (50 x 2^(115 / 32), 604 cd/m²), frame average 100 (436 cd/m²), minimum 40.
 HDR_STATIC_METADATA = bytes([0xE6, 0x06, 0x05, 0x01, 115, 100, 40])
 # Video Capability Data Block (extended tag 0): RGB quantization range selectable, IT formats
-# always underscanned.
-VIDEO_CAPABILITY = bytes([0xE2, 0x00, 0x48])
+# and CE formats always underscanned.
+VIDEO_CAPABILITY = bytes([0xE2, 0x00, 0x4A])
 DISCONNECTED = ["HDMI-A-2"]
 
 
