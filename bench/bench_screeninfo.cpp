@@ -46,8 +46,10 @@ QList<TestScreenSetup> fourScreens()
         setups.append(
             testscreens::setup(QString::fromStdString(name), QRect(1920 * i, 0, 1920, 1080)));
     }
-    model.outputs.push_back(
-        output(displayName(Screens + 1), {monitor(displayName(Screens + 1), "DELA0C4")}));
+    // Its DeviceID's driver key is its own, which no device carries.
+    DisplayMonitor unknown = monitor(displayName(Screens + 1), "DELA0C4");
+    unknown.deviceId = monitorDeviceId("DELA0C4", Screens);
+    model.outputs.push_back(output(displayName(Screens + 1), {unknown}));
     setDeviceModel(model);
     return setups;
 }

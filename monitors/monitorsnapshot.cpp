@@ -4,6 +4,7 @@
 #include "edidcollection.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace tessellon {
@@ -74,6 +75,20 @@ void clearUnitFacts(MonitorRecord &record)
 }
 
 } // namespace
+
+bool operator==(const MonitorEntry &a, const MonitorEntry &b)
+{
+    const auto &descriptionA = a.record.windowsDescription;
+    const auto &descriptionB = b.record.windowsDescription;
+    return a.driverKey == b.driverKey && a.pnpId == b.pnpId && a.edid == b.edid &&
+           a.record.valid == b.record.valid &&
+           std::equal(std::begin(descriptionA), std::end(descriptionA), std::begin(descriptionB));
+}
+
+bool operator==(const FoundMonitor &a, const FoundMonitor &b)
+{
+    return a.by == b.by && a.entry == b.entry;
+}
 
 MonitorSnapshot takeMonitorSnapshot()
 {

@@ -54,6 +54,10 @@ enum class MonitorMatch
     Device, // the monitor device that the output's DeviceID names by its driver key
 };
 
+// The same device with the same facts: the record is decoded from the EDID bytes and the
+// description, so those and the key are compared, not the record's every field.
+bool operator==(const MonitorEntry &a, const MonitorEntry &b);
+
 struct FoundMonitor
 {
     enum class By
@@ -64,6 +68,12 @@ struct FoundMonitor
     MonitorEntry entry;
     By by;
 };
+
+bool operator==(const FoundMonitor &a, const FoundMonitor &b);
+inline bool operator!=(const FoundMonitor &a, const FoundMonitor &b)
+{
+    return !(a == b);
+}
 
 // The monitor that is active on the output named exactly `outputName` ("\\.\DISPLAY1"), or
 // none: no such output, no active monitor on it, or no device of its PnP ID.

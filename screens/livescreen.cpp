@@ -46,16 +46,18 @@ QScreen *LiveScreen::screen() const
     return m_screen.data();
 }
 
+// Each of these compares first: most identifications find what the screen shows already, and
+// the comparison of every property is for a change.
 void LiveScreen::setIndex(int index)
 {
-    changing([&] { m_index = index; });
+    if (index != m_index)
+        changing([&] { m_index = index; });
 }
 
 void LiveScreen::showMonitor(std::optional<tessellon::FoundMonitor> monitor)
 {
-    if (!m_screen)
-        return;
-    changing([&] { m_monitor = std::move(monitor); });
+    if (m_screen && monitor != m_monitor)
+        changing([&] { m_monitor = std::move(monitor); });
 }
 
 void LiveScreen::leave()
@@ -83,7 +85,8 @@ void LiveScreen::readFacts()
     facts.refreshRate = m_screen->refreshRate();
     facts.size = m_screen->size();
     facts.virtualSize = m_screen->virtualSize();
-    changing([&] { m_facts = std::move(facts); });
+    if (facts != m_facts)
+        changing([&] { m_facts = std::move(facts); });
 }
 
 template <class Change> void LiveScreen::changing(Change change)

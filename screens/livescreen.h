@@ -95,6 +95,14 @@ private:
         double refreshRate = 0.0;
         QSize size;
         QSize virtualSize;
+
+        bool operator!=(const Facts &other) const
+        {
+            return depth != other.depth || geometry != other.geometry || name != other.name ||
+                   orientation != other.orientation || physicalSize != other.physicalSize ||
+                   refreshRate != other.refreshRate || size != other.size ||
+                   virtualSize != other.virtualSize;
+        }
     };
 
     void readFacts();

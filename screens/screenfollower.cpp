@@ -4,6 +4,7 @@
 #include "compositionrefreshrate.h"
 #include "identificationpass.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 #include <QScreen>
 

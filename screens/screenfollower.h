@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QRect>
 #include <QSize>
 
@@ -72,7 +71,7 @@ private:
     const IdentificationSettings m_settings;
     tessellon::MonitorSnapshot m_snapshot;
     QList<LiveScreen *> m_listed;
-    std::vector<Owned> m_owned;              // every listed screen
+    std::vector<Owned> m_owned;            // every listed screen
     std::vector<LiveScreen *> m_handedOff; // left, owned by the JavaScript engine, alive
     QRect m_desktopRect;
     QSize m_refreshRate = {-1, -1};

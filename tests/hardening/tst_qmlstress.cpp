@@ -14,9 +14,12 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QtTest>
 
 #include <memory>
+
+#include <malloc.h>
 
 using testscreens::setup;
 
@@ -110,6 +113,24 @@ QtObject {
 }
 )";
 
+// Versions 1.1 and 1.2 (@VERSION@): a binding over every screen's facts, as a view keeps one,
+// and nothing that holds a Screen.
+const QByteArray bindingSource = R"(
+import QtQml 2.2
+import Tessellon @VERSION@
+QtObject {
+    property QtObject info: ScreenInfo
+    property string facts: {
+        var text = "";
+        for (var i = 0; i < ScreenInfo.screens.length; ++i) {
+            var s = ScreenInfo.screens[i];
+            text += [s.name, s.index, s.model, s.geometry, s.serialNumber].join(",") + ";";
+        }
+        return text;
+    }
+}
+)";
+
 // One engine with the probe object; destroying it destroys its ScreenInfo and Screens.
 class Probe
 {
@@ -154,11 +175,25 @@ public:
         m_object->setProperty("foreign", QVariant::fromValue(screen));
     }
     void collectGarbage() { m_engine->collectGarbage(); }
+    QObject *object() const { return m_object.get(); }
 
 private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QObject> m_object; // before the engine goes
 };
+
+// The heap's bytes in use, where the C library's allocator counts them; 0 where it doesn't
+// (a sanitizer's or valgrind's allocator in its place).
+std::size_t heapInUse()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33) && !defined(__SANITIZE_ADDRESS__)
+    if (qEnvironmentVariable("LD_PRELOAD").contains(QLatin1String("vgpreload")))
+        return 0;
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
+}
 
 int aliveCount(const QList<QPointer<QObject>> &objects)
 {
@@ -183,6 +218,8 @@ private slots:
     void foreignScreens();
     void liveScreensComeAndGo_data();
     void liveScreensComeAndGo();
+    void leftScreensAreFreed_data();
+    void leftScreensAreFreed();
 };
 
 // Every engine gets a ScreenInfo of its own and takes all of it down with it.
@@ -375,6 +412,60 @@ void TestQmlStress::liveScreensComeAndGo()
     }
     QCOMPARE(aliveCount(everyScreen), 0);
     qunsetenv("TESSELLON_DRM_ROOT");
+}
+
+void TestQmlStress::leftScreensAreFreed_data()
+{
+    liveScreensComeAndGo_data();
+}
+
+// A screen added and removed again, over and over, under a live binding: the Screens that left
+// and that nothing holds are freed by the garbage collector, and the heap stays as it was. Where
+// the allocator doesn't count its bytes (the sanitizer build, valgrind), fewer cycles, and only
+// the Screens are counted. Not timed: a speed goal belongs to a benchmark.
+void TestQmlStress::leftScreensAreFreed()
+{
+    QFETCH(QByteArray, version);
+    testscreens::replaceAll({setup("DP-1", {0, 0, 1920, 1080})});
+    Probe probe(QByteArray(bindingSource).replace("@VERSION@", version));
+    QVERIFY(probe.isValid());
+    QObject *info = probe.object()->property("info").value<QObject *>();
+    QVERIFY(info);
+    const bool counted = heapInUse() != 0;
+    const int cycles = counted ? 5000 : 300;
+
+    QList<QPointer<QObject>> left;
+    const auto cycle = [&](bool keep) {
+        QScreen *screen = testscreens::add(setup("HDMI-A-1", {1920, 0, 1280, 1024}));
+        QQmlListReference screens(info, "screens");
+        if (keep)
+            left.append(screens.at(1));
+        testscreens::remove(screen);
+    };
+    // A garbage collection every 100 cycles, as the engine of a running application makes them
+    // now and then, so that what is measured is what stays, not what waits for the collector.
+    const auto run = [&](int count, bool keep) {
+        for (int i = 0; i < count; ++i) {
+            cycle(keep && i % 50 == 0);
+            if (i % 100 == 99) {
+                probe.collectGarbage();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    };
+    // Warm up: the engine's caches and Qt's own lists take their size first.
+    run(500, false);
+    const std::size_t before = heapInUse();
+    run(cycles, true);
+    const std::size_t after = heapInUse();
+
+    QVERIFY(probe.text("facts").startsWith(QLatin1String("DP-1,0,")));
+    QCOMPARE(aliveCount(left), 0);
+    if (counted) {
+        const qint64 growth = qint64(after) - qint64(before);
+        qInfo("%d cycles: the heap grew by %lld bytes", cycles, growth);
+        QVERIFY2(growth < 100 * 1024, qPrintable(QString::number(growth)));
+    }
 }
 
 QTEST_MAIN(TestQmlStress)

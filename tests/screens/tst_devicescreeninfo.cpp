@@ -297,7 +297,9 @@ void tst_DeviceScreenInfo::deviceOrModel()
         QCOMPARE(screen->serialNumber(), serialNumbers.at(i));
         QCOMPARE(screen->manufactureYear(), years.at(i));
         QCOMPARE(screen->manufactureWeek(), years.at(i) ? 12 : 0);
-        QCOMPARE(screen->pnpId().isEmpty(), false);
+        QCOMPARE(screen->pnpId(), models.at(i) == QLatin1String("SyncMaster")
+                                      ? QStringLiteral("SAM04EA")
+                                      : QStringLiteral("DELA0C4"));
     }
 }
 
