@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "physicalextent.h"
+#include "extent.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "detailedtiming.h"
-#include "physicalextent.h"
+#include "extent.h"
 
 #include <cstdint>
 

@@ -38,8 +38,9 @@ bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, Physical
         std::min<std::size_t>(bytes[ExtensionCountOffset], length / EdidBlockSize - 1);
     for (std::size_t i = 1; i <= extensions; ++i) {
         readCtaExtension(bytes + i * EdidBlockSize, cta);
-        // Later blocks can change nothing once the timing is settled and the HDR block found.
-        if (cta.hasHdrStaticMetadata && (baseHasTiming || cta.extensionSeen))
+        // An HDR block came from a CTA-861 extension, so the first one, which settles the
+        // timing, has been read: later blocks can change nothing.
+        if (cta.hasHdrStaticMetadata)
             break;
     }
     const DetailedTiming *preferred = baseHasTiming           ? &baseTiming

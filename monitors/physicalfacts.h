@@ -3,8 +3,8 @@
 
 #include "chromaticity.h"
 #include "displayparameters.h"
+#include "extent.h"
 #include "hdrstaticmetadata.h"
-#include "physicalextent.h"
 
 #include <cstddef>
 #include <cstdint>
