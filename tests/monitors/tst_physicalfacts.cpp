@@ -4,7 +4,6 @@
 
 #include <QtTest>
 
-
 using tessellon::decodePhysicalFacts;
 using tessellon::PhysicalFacts;
 
