@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// decodeEdid per EDID block, beside Qt's own EDID parser and a plain byte-sum over the same
-// bytes (what reading every byte once costs), on the corpus of real monitors and on blocks
-// made here.
+// decodeEdid per EDID block, and decodePhysicalFacts over every block of an EDID, beside Qt's
+// own EDID parser and a plain byte-sum over the same bytes (what reading every byte once
+// costs), on the corpus of real monitors and on blocks made here.
 #include "allocationcounter.h"
 #include "benchmarkrunner.h"
 #include "edid.h"
 #include "edidblock.h"
+#include "physicalfacts.h"
 
 #include <QtEdidSupport/private/qedidparser_p.h>
 
@@ -142,6 +143,23 @@ void measureDecodeEdid(benchmark::State &state, const Blocks *blocks)
         state.SkipWithError("decodeEdid allocated on the heap");
 }
 
+void measureDecodePhysicalFacts(benchmark::State &state, const Blocks *blocks)
+{
+    tessellon::PhysicalFacts facts;
+    const std::uint64_t before = allocationCount();
+    for (auto _ : state) {
+        for (const QByteArray &block : *blocks) {
+            benchmark::DoNotOptimize(
+                tessellon::decodePhysicalFacts(edidData(block), std::size_t(block.size()), facts));
+            benchmark::DoNotOptimize(facts);
+        }
+    }
+    const std::uint64_t allocations = allocationCount() - before;
+    reportPerBlock(state, *blocks, allocations);
+    if (allocations != 0)
+        state.SkipWithError("decodePhysicalFacts allocated on the heap");
+}
+
 void measureQtEdidParser(benchmark::State &state, const Blocks *blocks)
 {
     // Made once, as Qt's screen code does; its constructor reads the system's PnP ID list.
@@ -171,6 +189,9 @@ void registerBlocks(const char *set, const Blocks *blocks)
     const std::string suffix = std::string("/") + set;
     benchmark::RegisterBenchmark(("decodeEdid" + suffix).c_str(), measureDecodeEdid, blocks)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("decodePhysicalFacts" + suffix).c_str(),
+                                 measureDecodePhysicalFacts, blocks)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("QEdidParser::parse" + suffix).c_str(), measureQtEdidParser,
                                  blocks)
         ->Unit(benchmark::kMicrosecond);
@@ -182,6 +203,9 @@ void registerBlocks(const char *set, const Blocks *blocks)
              "QEdidParser::parse" + suffix, "decodeEdid" + suffix, Goal::AtLeast, 10);
     addRatio("decodeEdid / byteSum, " + std::string(set) + " blocks", "decodeEdid" + suffix,
              "byteSum" + suffix, Goal::AtMost, 4);
+    // Every block of each EDID is read, the CTA-861 extensions' data blocks walked.
+    addRatio("decodePhysicalFacts / byteSum, " + std::string(set) + " blocks",
+             "decodePhysicalFacts" + suffix, "byteSum" + suffix, Goal::AtMost, 3);
 }
 
 } // namespace

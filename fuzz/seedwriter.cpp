@@ -10,11 +10,13 @@
 #include "monitormachine.h"
 #include "monitorrecord.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <ios>
 #include <string>
 #include <utility>
@@ -146,6 +148,70 @@ Seeds edidSeeds()
         {"broken-extension", brokenExtension},
         {"compensated-base", compensated},
         {"over-2048", EdidBuilder().descriptor(0, 0xFC, "Big\n").withExtensions(16)},
+    };
+}
+
+// A CTA-861 extension block of revision 3: `dataBlocks` from byte 4, then `timings`; byte 2
+// points after the data blocks unless `timingsOffset` is given.
+Bytes ctaExtension(const Bytes &dataBlocks, const Bytes &timings = {}, int timingsOffset = -1)
+{
+    Bytes block(128, 0);
+    block[0] = 0x02;
+    block[1] = 0x03;
+    const std::size_t start = 4 + dataBlocks.size();
+    block[2] = std::uint8_t(timingsOffset >= 0 ? std::size_t(timingsOffset) : start);
+    std::copy(dataBlocks.begin(), dataBlocks.end(), block.begin() + 4);
+    std::copy(timings.begin(), timings.begin() + std::min(timings.size(), 127 - start),
+              block.begin() + std::ptrdiff_t(start));
+    std::uint8_t sum = 0;
+    for (std::size_t i = 0; i < 127; ++i)
+        sum = std::uint8_t(sum + block[i]);
+    block[127] = std::uint8_t(0x100 - sum);
+    return block;
+}
+
+// 1920x1080 at 60 Hz, 521 x 293 mm; `interlaced` makes it 1080i.
+Bytes detailedTiming(bool interlaced = false)
+{
+    if (interlaced)
+        return {0x01, 0x1D, 0x80, 0x18, 0x71, 0x1C, 0x16, 0x20, 0x58,
+                0x2C, 0x25, 0x00, 0x09, 0x25, 0x21, 0x00, 0x00, 0x9E};
+    return {0x02, 0x3A, 0x80, 0x18, 0x71, 0x38, 0x2D, 0x40, 0x58,
+            0x2C, 0x45, 0x00, 0x09, 0x25, 0x21, 0x00, 0x00, 0x1E};
+}
+
+Bytes joined(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Seeds physicalFactsSeeds()
+{
+    // An HDR Static Metadata Data Block with every field, a video data block before it.
+    const Bytes hdr = {0xE6, 0x06, 0x0F, 0x01, 0x60, 0x40, 0x33};
+    const Bytes video = {0x42, 0x10, 0x04};
+    EdidBuilder base;
+    const Bytes timing = detailedTiming();
+    for (std::size_t i = 0; i < timing.size(); ++i)
+        base.set(54 + i, timing[i]);
+    const auto with = [](EdidBuilder builder, std::size_t count) {
+        return builder.set(126, std::uint8_t(count)).sealed();
+    };
+    Bytes brokenCta = ctaExtension(joined({video, hdr}), detailedTiming());
+    brokenCta[127] = std::uint8_t(brokenCta[127] + 1);
+    EdidBuilder noTiming;
+    noTiming.descriptor(0, 0xFC, "TV\n");
+    return {
+        {"base-only", with(base, 0)},
+        {"hdr", joined({with(base, 1), ctaExtension(joined({video, hdr}), detailedTiming())})},
+        {"cta-timing", joined({with(noTiming, 1), ctaExtension(video, detailedTiming(true))})},
+        {"broken-cta", joined({with(noTiming, 2), brokenCta, ctaExtension(hdr)})},
+        {"overrun", joined({with(base, 1), ctaExtension({0x2F, 0x01}, {}, 6)})},
+        {"uncounted", joined({with(base, 0), ctaExtension(hdr)})},
+        {"count-past-end", joined({with(base, 200), ctaExtension(hdr)})},
     };
 }
 
@@ -520,6 +586,7 @@ int main(int argc, char **argv)
     }
     const std::filesystem::path root = argv[1];
     writeSeeds(root / "fuzz_edid", edidSeeds());
+    writeSeeds(root / "fuzz_physicalfacts", physicalFactsSeeds());
     writeSeeds(root / "fuzz_registry", registrySeeds());
     writeSeeds(root / "fuzz_displaydevices", displayDeviceSeeds());
     writeSeeds(root / "fuzz_monitorsnapshot", snapshotSeeds());

@@ -12,7 +12,6 @@ namespace tessellon {
 namespace {
 
 // Offsets in the EDID 1.x base block (VESA E-EDID, section 3).
-constexpr std::size_t HeaderOffset = 0;           // 00 FF FF FF FF FF FF 00
 constexpr std::size_t ManufacturerIdOffset = 8;   // 2 bytes, big-endian; the PnP ID to byte 11
 constexpr std::size_t SerialNumberOffset = 12;    // 4 bytes, little-endian
 constexpr std::size_t WeekOffset = 16;            // week of manufacture, 255: model year
@@ -74,22 +73,6 @@ constexpr SignalLevels AnalogSignalLevels[4] = {
     {1000, -400},
     {700, 0},
 };
-
-// EDID gives every 128-byte block a checksum of its own; only the base block's is checked,
-// since nothing after it is read. A loop of fixed length, which the compiler turns into
-// vector additions.
-bool baseBlockChecksumIsZero(const std::uint8_t *block)
-{
-    std::uint8_t sum = 0;
-    for (std::size_t i = 0; i < EdidBlockSize; ++i)
-        sum = static_cast<std::uint8_t>(sum + block[i]);
-    return sum == 0;
-}
-
-bool headerIsValid(const std::uint8_t *block)
-{
-    return std::memcmp(block + HeaderOffset, EdidHeader, sizeof EdidHeader) == 0;
-}
 
 void decodeVendorAndProduct(const std::uint8_t *block, MonitorRecord &record)
 {
@@ -266,11 +249,9 @@ void decodeDescriptors(const std::uint8_t *block, MonitorRecord &record)
 
 bool decodeEdid(const std::uint8_t *bytes, std::size_t length, MonitorRecord &record)
 {
-    if (bytes == nullptr || length < EdidBlockSize)
-        return false;
     // Extension blocks and anything else after the base block are neither decoded nor
     // checked: a broken extension doesn't hide a sound base block.
-    if (!baseBlockChecksumIsZero(bytes) || !headerIsValid(bytes))
+    if (!startsWithEdidBaseBlock(bytes, length))
         return false;
 
     // Nothing can fail from here on, so the caller's record is filled in place: it is touched

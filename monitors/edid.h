@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "edidblocks.h"
 #include "monitorrecord.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace tessellon {
-
-// Size of an EDID base block, and of every extension block after it.
-inline constexpr std::size_t EdidBlockSize = 128;
-
-// The eight bytes that every EDID base block starts with.
-inline constexpr std::uint8_t EdidHeader[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
 
 // Decodes the EDID base block at the start of `bytes`; extension blocks may follow and are
 // neither decoded nor checked. Returns true and fills `record` when the buffer holds at least

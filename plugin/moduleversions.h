@@ -12,5 +12,7 @@ inline constexpr IdentificationSettings Version11 = {tessellon::MonitorMatch::Pn
 // 1.2: each monitor device told apart, its maker under the registered name.
 inline constexpr IdentificationSettings Version12 = {tessellon::MonitorMatch::Device,
                                                      tessellon::MakerNames::Registered};
+// 1.3: identified as 1.2 is; its screens add the monitor as a physical object.
+inline constexpr IdentificationSettings Version13 = Version12;
 
 } // namespace moduleversions

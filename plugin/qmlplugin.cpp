@@ -6,6 +6,8 @@
 #include "livescreen.h"
 #include "livescreeninfo.h"
 #include "moduleversions.h"
+#include "physicalscreen.h"
+#include "physicalscreeninfo.h"
 #include "screen.h"
 #include "screeninfo.h"
 
@@ -29,6 +31,11 @@ QObject *deviceScreenInfoProvider(QQmlEngine *, QJSEngine *)
     return new DeviceScreenInfo(moduleversions::Version12);
 }
 
+QObject *physicalScreenInfoProvider(QQmlEngine *, QJSEngine *)
+{
+    return new PhysicalScreenInfo(moduleversions::Version13);
+}
+
 } // namespace
 
 QmlPlugin::QmlPlugin() : QQmlExtensionPlugin(nullptr) {}
@@ -44,4 +51,8 @@ void QmlPlugin::registerTypes(const char *uri)
     // 1.2: 1.1's types, each monitor device told apart, with the facts that say which it is.
     qmlRegisterSingletonType<DeviceScreenInfo>(uri, 1, 2, "ScreenInfo", deviceScreenInfoProvider);
     qmlRegisterUncreatableType<DeviceScreen>(uri, 1, 2, "Screen", QString());
+    // 1.3: 1.2's types, the monitor as a physical object (size, native mode, colour, HDR).
+    qmlRegisterSingletonType<PhysicalScreenInfo>(uri, 1, 3, "ScreenInfo",
+                                                 physicalScreenInfoProvider);
+    qmlRegisterUncreatableType<PhysicalScreen>(uri, 1, 3, "Screen", QString());
 }

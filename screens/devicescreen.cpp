@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "devicescreen.h"
 
-#include "qmltext.h"
+#include "monitoridentity.h"
 
 QString DeviceScreen::serialNumber() const
 {
-    if (!monitor())
-        return {};
-    const tessellon::MonitorRecord &record = monitor()->entry.record;
-    const QString text = tessellon::qmlText(record.serialText);
-    if (!text.isEmpty() || record.serialNumber == 0)
-        return text;
-    return QString::number(record.serialNumber);
+    return monitor() ? QString::fromStdString(tessellon::serialNumberOf(monitor()->entry.record))
+                     : QString();
 }
 
 QString DeviceScreen::pnpId() const
@@ -26,6 +21,5 @@ int DeviceScreen::manufactureYear() const
 
 int DeviceScreen::manufactureWeek() const
 {
-    const int week = monitor() ? monitor()->entry.record.manufactureWeek : 0;
-    return week == 255 ? 0 : week;
+    return monitor() ? tessellon::manufactureWeekOf(monitor()->entry.record) : 0;
 }

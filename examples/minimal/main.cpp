@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The smallest Qt Quick application over the Tessellon module: main.qml lists the screens with
-// their monitors' models and manufacturers.
+// their monitors' models and manufacturers, and draws a 10 cm ruler on its window's screen.
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

@@ -2,14 +2,15 @@
 import QtQuick 2.12
 import QtQuick.Window 2.12
 // Qualified: QtQuick.Window has types named ScreenInfo and Screen of its own.
-import Tessellon 1.2 as Tessellon
+import Tessellon 1.3 as Tessellon
 
 Window {
     id: window
 
-    // Read by the C++ side, which prints the same facts. Version 1.2: every binding below follows
-    // the screens as they come and go, change their modes or show another monitor, and each
-    // card tells its monitor from another of the same model by its serial number.
+    // Read by the C++ side, which prints the same facts. Version 1.3: every binding below follows
+    // the screens as they come and go, change their modes or show another monitor; each card
+    // tells its monitor from another of the same model by its serial number, and shows the
+    // monitor as a physical object: its size, true density, native mode and HDR.
     readonly property QtObject info: Tessellon.ScreenInfo
     readonly property var screens: Tessellon.ScreenInfo.screens
     readonly property rect desktop: Tessellon.ScreenInfo.desktopRect
@@ -59,6 +60,46 @@ Window {
     // The compositor's rate is a ratio, numerator over denominator.
     function rateText(rate) {
         return rate.height > 0 ? (rate.width / rate.height).toFixed(3) + " Hz" : "unknown";
+    }
+
+    // The image size the monitor states, and its diagonal.
+    function monitorSizeText(screen) {
+        var s = screen.monitorSize;
+        if (s.width <= 0)
+            return "not stated";
+        var inches = Math.sqrt(s.width * s.width + s.height * s.height) / 25.4;
+        return s.width + " × " + s.height + " mm  ·  " + inches.toFixed(1) + "″";
+    }
+
+    // Device pixels per inch, and QML pixels per millimetre, over the monitor's own size.
+    function densityText(screen) {
+        if (screen.monitorDotsPerInch <= 0)
+            return "–";
+        return screen.monitorDotsPerInch.toFixed(1) + " dpi  ·  "
+               + screen.monitorPixelDensity.toFixed(2) + " px/mm";
+    }
+
+    function nativeModeText(screen) {
+        var mode = screen.nativeResolution;
+        if (mode.width <= 0)
+            return "–";
+        return mode.width + " × " + mode.height + " at " + screen.nativeRefreshRate.toFixed(2) + " Hz";
+    }
+
+    // The HDR transfer functions beyond SDR's, and the peak luminance.
+    function hdrText(screen) {
+        var names = {"hdr": "HDR gamma", "pq": "PQ", "hlg": "HLG"};
+        var functions = [];
+        for (var i = 0; i < screen.hdrTransferFunctions.length; ++i) {
+            var name = names[screen.hdrTransferFunctions[i]];
+            if (name)
+                functions.push(name);
+        }
+        if (functions.length === 0)
+            return "–";
+        return functions.join(", ")
+               + (screen.maxLuminance > 0 ? "  ·  peak " + Math.round(screen.maxLuminance)
+                                            + " cd/m²" : "");
     }
 
     // What a card says under its title: the manufacturer, or why the monitor is unknown.
@@ -264,13 +305,16 @@ Window {
                     Math.floor((width + spacing) / (minimumCardWidth + spacing))))
                 readonly property int rows: Math.ceil(window.screens.length / columns)
                 readonly property real cardWidth: Math.min(maximumCardWidth, (width - (columns - 1) * spacing) / columns)
-                // Every card has the same lines: a title, two lines under it and the facts.
+                // Every card has the same lines: a title, two lines under it, the facts and the
+                // scale bar.
                 readonly property int padding: 14
                 readonly property int lineSpacing: 6
                 readonly property int factSpacing: 4
-                readonly property int facts: 9
+                readonly property int facts: 14
                 readonly property real factsTop: padding + title.height + 2 * (line.height + lineSpacing) + lineSpacing + 2
-                readonly property real cardHeight: factsTop + facts * fact.height + (facts - 1) * factSpacing + padding
+                readonly property real scaleTop: factsTop + facts * fact.height + (facts - 1) * factSpacing + 10
+                readonly property int scaleHeight: 8 + 4 + fact.height
+                readonly property real cardHeight: scaleTop + scaleHeight + padding
 
                 y: desktopView.y + desktopView.height + content.spacing
                 width: parent.width
@@ -354,8 +398,14 @@ Window {
                                 ["Geometry", window.rectText(card.screen.geometry)],
                                 ["Size", window.sizeText(card.screen.size)],
                                 ["Virtual size", window.sizeText(card.screen.virtualSize)],
-                                ["Physical size", Math.round(card.screen.physicalSize.width) + " × "
-                                                  + Math.round(card.screen.physicalSize.height) + " mm"],
+                                ["Qt's size", Math.round(card.screen.physicalSize.width) + " × "
+                                              + Math.round(card.screen.physicalSize.height) + " mm"],
+                                ["Monitor size", window.monitorSizeText(card.screen)],
+                                ["True density", window.densityText(card.screen)],
+                                ["Native mode", window.nativeModeText(card.screen)],
+                                ["Runs at it", card.screen.nativeResolution.width <= 0 ? "–"
+                                               : card.screen.atNativeResolution ? "yes" : "no"],
+                                ["HDR", window.hdrText(card.screen)],
                                 ["Depth", card.screen.depth + " bit"],
                                 ["Orientation", window.orientationName(card.screen.orientation)],
                                 ["Refresh rate", card.screen.refreshRate.toFixed(2) + " Hz"]
@@ -381,6 +431,51 @@ Window {
                                     font: fact.font
                                     text: modelData[1]
                                 }
+                            }
+                        }
+
+                        // 5 cm as they measure on this card's screen, a tick every centimetre;
+                        // fewer centimetres where five don't fit the card.
+                        Item {
+                            id: scaleBar
+
+                            readonly property real perCentimetre: 10 * card.screen.monitorPixelDensity
+                            readonly property int centimetres: perCentimetre > 0
+                                ? Math.max(1, Math.min(5, Math.floor(card.textWidth / perCentimetre))) : 0
+
+                            x: 22
+                            y: cards.scaleTop
+                            width: card.textWidth
+                            height: cards.scaleHeight
+
+                            Rectangle {
+                                visible: scaleBar.centimetres > 0
+                                width: scaleBar.centimetres * scaleBar.perCentimetre
+                                height: 8
+                                color: "transparent"
+                                border.color: window.screenColor(index)
+                                border.width: 1
+
+                                Repeater {
+                                    model: scaleBar.centimetres
+
+                                    Rectangle {
+                                        x: index * scaleBar.perCentimetre
+                                        width: scaleBar.perCentimetre / 2
+                                        height: parent.height
+                                        color: window.screenColor(card.screen.index)
+                                    }
+                                }
+                            }
+                            Text {
+                                y: 12
+                                width: parent.width
+                                elide: Text.ElideRight
+                                color: "#7d8698"
+                                font: fact.font
+                                text: scaleBar.centimetres > 0
+                                      ? scaleBar.centimetres + " cm on this screen"
+                                      : "no scale: no monitor size known"
                             }
                         }
                     }

@@ -42,10 +42,19 @@ public:
         return *this;
     }
 
-    // The block with its checksum byte set, so that the 128 bytes sum to 0 modulo 256.
-    QByteArray bytes() const
+    // An 18-byte descriptor, such as a detailedTiming(), at descriptor `index` (0-3).
+    EdidBlock &descriptorBytes(int index, const QByteArray &descriptor)
     {
-        QByteArray block = m_bytes;
+        m_bytes.replace(54 + 18 * index, 18, descriptor.leftJustified(18, '\0', true));
+        return *this;
+    }
+
+    // The block with its checksum byte set, so that the 128 bytes sum to 0 modulo 256.
+    QByteArray bytes() const { return sealed(m_bytes); }
+
+    // The 128 bytes `block` with its last byte set so that they sum to 0 modulo 256.
+    static QByteArray sealed(QByteArray block)
+    {
         std::uint8_t sum = 0;
         for (int i = 0; i < 127; ++i)
             sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(block[i]));
@@ -55,6 +64,83 @@ public:
 
 private:
     QByteArray m_bytes;
+};
+
+// An 18-byte detailed timing descriptor: pixel clock in units of 10 kHz, active and blanking
+// pixels and lines (a field's lines for an interlaced mode), image size in mm.
+inline QByteArray detailedTiming(int clock, int hActive, int hBlank, int vActive, int vBlank,
+                                 int widthMm, int heightMm, bool interlaced = false)
+{
+    QByteArray d(18, '\0');
+    const auto put = [&d](int offset, int value) { d[offset] = static_cast<char>(value & 0xFF); };
+    put(0, clock);
+    put(1, clock >> 8);
+    put(2, hActive);
+    put(3, hBlank);
+    put(4, (hActive >> 8) << 4 | (hBlank >> 8 & 0x0F));
+    put(5, vActive);
+    put(6, vBlank);
+    put(7, (vActive >> 8) << 4 | (vBlank >> 8 & 0x0F));
+    put(12, widthMm);
+    put(13, heightMm);
+    put(14, (widthMm >> 8) << 4 | (heightMm >> 8 & 0x0F));
+    put(17, interlaced ? 0x98 : 0x18);
+    return d;
+}
+
+// Builds CTA-861 extension blocks: a data block collection from byte 4, the detailed timing
+// descriptors after it, byte 2 pointing at them, and the checksum.
+class CtaBlock
+{
+public:
+    explicit CtaBlock(std::uint8_t revision = 3) : m_revision(revision) {}
+
+    // A data block: its header byte (tag and length) followed by `payload`.
+    CtaBlock &dataBlock(std::uint8_t tag, const QByteArray &payload)
+    {
+        m_dataBlocks += static_cast<char>(tag << 5 | (payload.size() & 0x1F));
+        m_dataBlocks += payload;
+        return *this;
+    }
+
+    // Bytes of the collection as they are, such as a header whose length runs too far.
+    CtaBlock &raw(const QByteArray &bytes)
+    {
+        m_dataBlocks += bytes;
+        return *this;
+    }
+
+    CtaBlock &timing(const QByteArray &descriptor)
+    {
+        m_timings += descriptor;
+        return *this;
+    }
+
+    // Byte 2 as given, instead of where the timings start.
+    CtaBlock &timingsOffset(std::uint8_t offset)
+    {
+        m_timingsOffset = offset;
+        return *this;
+    }
+
+    QByteArray bytes() const
+    {
+        QByteArray block(128, '\0');
+        block[0] = 0x02;
+        block[1] = static_cast<char>(m_revision);
+        const int start = 4 + m_dataBlocks.size();
+        block[2] = static_cast<char>(m_timingsOffset >= 0 ? m_timingsOffset : start);
+        block.replace(4, m_dataBlocks.size(), m_dataBlocks);
+        block.replace(start, m_timings.size(), m_timings);
+        block.truncate(128);
+        return EdidBlock::sealed(block);
+    }
+
+private:
+    std::uint8_t m_revision;
+    int m_timingsOffset = -1;
+    QByteArray m_dataBlocks;
+    QByteArray m_timings;
 };
 
 // A digital monitor made in week 12 of 2010, EDID 1.3, 52 x 29 cm, gamma 2.2, with range
@@ -88,6 +174,42 @@ inline QByteArray monitorEdid(std::uint16_t manufacturer, std::uint16_t product,
         .descriptor(0, 0xFD, QByteArray::fromHex("384b1e5111000a202020202020"))
         .descriptor(1, 0xFC, name + '\n')
         .bytes();
+}
+
+// A monitor as a physical object: the sizes it states and its native mode at 60 Hz, with a
+// CTA-861 extension that carries an HDR Static Metadata Data Block when `hdr` is set (SDR, PQ
+// and HLG; 1600, 800 and 0.64 cd/m²). An EDID 1.4 DisplayPort monitor with 10 bits a colour,
+// gamma 2.2 and the sRGB primaries.
+struct PhysicalMonitor
+{
+    std::uint8_t widthCm = 52;
+    std::uint8_t heightCm = 29;
+    int widthMm = 521;
+    int heightMm = 293;
+    int width = 1920;
+    int height = 1080;
+    bool hdr = false;
+};
+
+inline QByteArray physicalMonitorEdid(const PhysicalMonitor &monitor)
+{
+    const int horizontalBlank = 160;
+    const int verticalBlank = 40;
+    const int clock =
+        qRound((monitor.width + horizontalBlank) * (monitor.height + verticalBlank) * 60 / 10000.0);
+    EdidBlock base;
+    // sRGB: red 0.640, 0.330; green 0.300, 0.600; blue 0.150, 0.060; white 0.3127, 0.3290.
+    base.set({{8, 0x10}, {9, 0xAC}, {10, 0x01}, {11, 0x43}, {16, 12}, {17, 30}, {18, 1}, {19, 4}})
+        .set({{20, 0xB5}, {21, monitor.widthCm}, {22, monitor.heightCm}, {23, 120}, {25, 0xEE}})
+        .set({{26, 0x91}, {27, 0xA3}, {28, 0x54}, {29, 0x4C}, {30, 0x99}, {31, 0x26}, {32, 0x0F}})
+        .set({{33, 0x50}, {34, 0x54}, {126, std::uint8_t(monitor.hdr ? 1 : 0)}})
+        .descriptorBytes(0, detailedTiming(clock, monitor.width, horizontalBlank, monitor.height,
+                                           verticalBlank, monitor.widthMm, monitor.heightMm))
+        .descriptor(1, 0xFC, "DELL TEST\n");
+    if (!monitor.hdr)
+        return base.bytes();
+    // Max 160: 50 x 2^5; frame average 128: 50 x 2^4; min 51 of 255: 1600 x 0.2² / 100.
+    return base.bytes() + CtaBlock().dataBlock(7, QByteArray::fromHex("060d01a08033")).bytes();
 }
 
 inline const std::uint8_t *edidData(const QByteArray &bytes)

@@ -28,6 +28,9 @@ struct TestScreenSetup
     qreal refreshRate = 60.0;
     int depth = 32;
     Qt::ScreenOrientation orientation = Qt::LandscapeOrientation;
+    // Device pixels per QML pixel: 1.5 shows a 3840 x 2160 monitor at 150 % with a geometry of
+    // 2560 x 1440, as Windows' display settings do.
+    qreal devicePixelRatio = 1.0;
 };
 
 namespace testscreens {
@@ -58,6 +61,7 @@ public:
     QSizeF physicalSize() const override { return m_setup.physicalSize; }
     qreal refreshRate() const override { return m_setup.refreshRate; }
     Qt::ScreenOrientation orientation() const override { return m_setup.orientation; }
+    qreal devicePixelRatio() const override { return m_setup.devicePixelRatio; }
     QString name() const override { return m_setup.name; }
 
 private:

@@ -54,6 +54,10 @@ void tst_QmlTypes::exports_data()
                                     << "DeviceScreenInfo";
     QTest::newRow("Screen 1.2") << "Tessellon/Screen 1.2"
                                 << "DeviceScreen";
+    QTest::newRow("ScreenInfo 1.3") << "Tessellon/ScreenInfo 1.3"
+                                    << "PhysicalScreenInfo";
+    QTest::newRow("Screen 1.3") << "Tessellon/Screen 1.3"
+                                << "PhysicalScreen";
 }
 
 void tst_QmlTypes::exports()
@@ -61,7 +65,7 @@ void tst_QmlTypes::exports()
     QFETCH(QString, exported);
     QFETCH(QString, className);
     QCOMPARE(m_classOfExport.value(exported), className);
-    QCOMPARE(m_classOfExport.size(), 6);
+    QCOMPARE(m_classOfExport.size(), 8);
 }
 
 QTEST_GUILESS_MAIN(tst_QmlTypes)

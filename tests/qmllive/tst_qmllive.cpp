@@ -13,6 +13,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQuickTest>
 
 class Machine : public QObject
@@ -36,6 +37,19 @@ public:
         if (m_screens.contains(name))
             return false;
         m_screens.insert(name, testscreens::add({name, QRect(x, y, width, height)}));
+        return true;
+    }
+
+    // The same at `ratio` device pixels per QML pixel, 1.5 for a monitor at 150 %: the
+    // geometry is in QML pixels.
+    Q_INVOKABLE bool addScaledScreen(const QString &name, int x, int y, int width, int height,
+                                     double ratio)
+    {
+        if (m_screens.contains(name))
+            return false;
+        TestScreenSetup setup = testscreens::setup(name, QRect(x, y, width, height));
+        setup.devicePixelRatio = ratio;
+        m_screens.insert(name, testscreens::add(setup));
         return true;
     }
 
@@ -87,6 +101,21 @@ public:
         for (int i = 0; i < texts.size() && i < 4; ++i)
             block.descriptor(i, 0xFC, texts[i].toLatin1().leftJustified(13, ' '));
         return m_tree.plug(connector, block.bytes());
+    }
+
+    // A monitor as a physical object (physicalMonitorEdid()): `monitor` may give widthCm,
+    // heightCm, widthMm, heightMm, width, height and hdr; the rest as PhysicalMonitor has them.
+    Q_INVOKABLE bool plugPhysical(const QString &connector, const QVariantMap &monitor)
+    {
+        PhysicalMonitor physical;
+        physical.widthCm = static_cast<std::uint8_t>(monitor.value("widthCm", 52).toInt());
+        physical.heightCm = static_cast<std::uint8_t>(monitor.value("heightCm", 29).toInt());
+        physical.widthMm = monitor.value("widthMm", physical.widthMm).toInt();
+        physical.heightMm = monitor.value("heightMm", physical.heightMm).toInt();
+        physical.width = monitor.value("width", physical.width).toInt();
+        physical.height = monitor.value("height", physical.height).toInt();
+        physical.hdr = monitor.value("hdr", false).toBool();
+        return m_tree.plug(connector, physicalMonitorEdid(physical));
     }
 
     Q_INVOKABLE bool unplug(const QString &connector) { return m_tree.unplug(connector); }

@@ -3,6 +3,7 @@
 #include "edidblock.h"
 #include "edidcorpus.h"
 #include "monitorreport.h"
+#include "physicalfacts.h"
 
 #include <QtTest>
 
@@ -98,6 +99,8 @@ private slots:
     void edidHexDumps_data();
     void edidHexDumps();
     void edidCorpus();
+    void edidJson();
+    void edidJsonCorpus();
     void machine_data();
     void machine();
     void fortyOutputs();
@@ -147,6 +150,7 @@ void SelfCheckProgramTest::helpAndVersion()
         QVERIFY(run.out.contains("--drm-root DIR"));
         QVERIFY(run.out.contains("--drm-root=DIR"));
         QVERIFY(run.out.contains("--edid FILE..."));
+        QVERIFY(run.out.contains("--json --edid FILE..."));
         QVERIFY(run.out.contains("-h, --help"));
         QVERIFY(run.out.contains("-V, --version"));
     } else {
@@ -181,6 +185,11 @@ void SelfCheckProgramTest::usageErrors_data()
                                   << QByteArray("unexpected argument '-h'");
     QTest::newRow("no --edid=FILE")
         << QStringList{"--edid=x.bin"} << QByteArray("unknown option '--edid=x.bin'");
+    QTest::newRow("--json alone") << QStringList{"--json"} << QByteArray("--json needs --edid");
+    QTest::newRow("--json without --edid")
+        << QStringList{"--json", "x.bin"} << QByteArray("--json needs --edid");
+    QTest::newRow("--json --edid without file")
+        << QStringList{"--json", "--edid"} << QByteArray("--edid needs at least one FILE");
 }
 
 void SelfCheckProgramTest::usageErrors()
@@ -192,8 +201,8 @@ void SelfCheckProgramTest::usageErrors()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err, "tessellon-selfcheck: " + problem +
-                          "; Usage: tessellon-selfcheck [--drm-root DIR | --edid FILE... | "
-                          "--help | --version]\n");
+                          "; Usage: tessellon-selfcheck [--drm-root DIR | [--json] --edid "
+                          "FILE... | --help | --version]\n");
 }
 
 // Files that fail are named on stderr, one line each, in order; the others are still reported.
@@ -361,6 +370,99 @@ void SelfCheckProgramTest::edidCorpus()
         position += expected.size();
     }
     QCOMPARE(position, run.out.size());
+}
+
+// One JSON line a file, in order; every fact under its QML property name with every digit;
+// texts from the EDID escaped; a file that gives no facts is an error object.
+void SelfCheckProgramTest::edidJson()
+{
+    const QByteArray base =
+        EdidBlock()
+            .set({{8, 0x4C}, {9, 0x2D}, {10, 0xEA}, {11, 0x04}, {12, 0x39}})
+            .set({{13, 0x30}, {16, 255}, {17, 30}, {18, 1}, {19, 4}})
+            .set({{20, 0xA5}, {21, 52}, {22, 29}, {23, 0xFF}, {25, 0x40}})
+            .set({{27, 0xA0}, {126, 1}})
+            .descriptorBytes(0, detailedTiming(14850, 1920, 280, 1080, 45, 521, 293))
+            .descriptor(1, 0xFC, "Sync\"Ma\\ster\n")
+            .bytes();
+    // SDR and PQ, a maximum of 400 cd/m².
+    const QByteArray edid = base + CtaBlock().dataBlock(7, QByteArray::fromHex("06050160")).bytes();
+    const QString file = writeFile("hdr.bin", edid);
+    const QString dump = writeFile("hdr.txt", edidDecodeStyleDump(edid));
+    const QString shortFile = writeFile("short-json.bin", edid.left(100));
+    const QString missing = m_dir.filePath("missing.bin");
+
+    const Run run = runProgram({"--json", "--edid", file, shortFile, dump, missing});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QByteArray());
+    const auto facts = [](const QString &name) {
+        return "{\"file\": \"" + name.toUtf8() +
+               "\", \"model\": \"Sync\\\"Ma\\\\ster\", \"manufacturer\": \"Samsung Electric "
+               "Company\", \"serialNumber\": \"12345\", \"pnpId\": \"SAM04EA\", "
+               "\"manufactureYear\": 2020, \"manufactureWeek\": 0, \"monitorSize\": [521, 293], "
+               "\"nativeResolution\": [1920, 1080], \"nativeRefreshRate\": 60, \"gamma\": 0, "
+               "\"redPrimary\": [0.6259765625, 0], \"greenPrimary\": [0, 0], \"bluePrimary\": "
+               "[0, 0], \"whitePoint\": [0, 0], \"bitsPerColor\": 8, \"videoInterface\": "
+               "\"DisplayPort\", \"hdrTransferFunctions\": [\"sdr\", \"pq\"], \"maxLuminance\": "
+               "400, \"maxFrameAverageLuminance\": 0, \"minLuminance\": 0}\n";
+    };
+    const auto error = [](const QString &name, const QByteArray &reason) {
+        return "{\"file\": \"" + name.toUtf8() + "\", \"error\": \"" + reason + "\"}\n";
+    };
+    QCOMPARE(run.out, facts(file) + error(shortFile, "shorter than 128 bytes") + facts(dump) +
+                          error(missing, "cannot be read"));
+
+    // The text report of the same file is as it was.
+    const Run text = runProgram({"--edid", file});
+    QCOMPARE(text.exitCode, 0);
+    QCOMPARE(text.out, expectedReport(edid));
+}
+
+// Over the corpus: a valid JSON object a file, with the same numbers as the decoder's doubles.
+void SelfCheckProgramTest::edidJsonCorpus()
+{
+    if (!edidCorpusPresent())
+        QSKIP("EDID corpus not found (set TESSELLON_EDID_CORPUS)");
+
+    const QList<EdidCorpusRow> rows = readEdidCorpusIndex();
+    QStringList arguments{"--json", "--edid"};
+    for (const EdidCorpusRow &row : rows)
+        arguments << edidCorpusDir() + '/' + row.file;
+    const Run run = runProgram(arguments);
+    QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray());
+    QCOMPARE(lines.size(), rows.size());
+
+    for (int i = 0; i < rows.size(); ++i) {
+        QJsonParseError parseError;
+        const QJsonObject object = QJsonDocument::fromJson(lines[i], &parseError).object();
+        QVERIFY2(parseError.error == QJsonParseError::NoError, lines[i].constData());
+        QCOMPARE(object.value("file").toString(), arguments[i + 2]);
+        if (rows[i].fields.value("decodes") != "yes") {
+            QCOMPARE(object.keys(), QStringList({"error", "file"}));
+            continue;
+        }
+        QCOMPARE(object.size(), 21);
+        QFile bin(arguments[i + 2]);
+        QVERIFY(bin.open(QIODevice::ReadOnly));
+        const QByteArray bytes = bin.readAll();
+        tessellon::PhysicalFacts decoded;
+        QVERIFY(
+            tessellon::decodePhysicalFacts(edidData(bytes), std::size_t(bytes.size()), decoded));
+        const tessellon::PhysicalFacts *facts = &decoded;
+        const auto pair = [&object](const char *key) {
+            const QJsonArray array = object.value(key).toArray();
+            return std::make_pair(array.at(0).toDouble(), array.at(1).toDouble());
+        };
+        QCOMPARE(pair("monitorSize"), std::make_pair(double(facts->monitorSize.width),
+                                                     double(facts->monitorSize.height)));
+        QCOMPARE(object.value("nativeRefreshRate").toDouble(), facts->nativeRefreshRate);
+        QCOMPARE(object.value("gamma").toDouble(), facts->gamma);
+        QCOMPARE(pair("whitePoint"),
+                 std::make_pair(facts->chromaticity.white.x, facts->chromaticity.white.y));
+        QCOMPARE(object.value("maxLuminance").toDouble(), facts->hdr.maxLuminance);
+        QCOMPARE(object.value("minLuminance").toDouble(), facts->hdr.minLuminance);
+    }
 }
 
 // A small DRM sysfs tree: one connected and enabled HDMI output with the Samsung monitor, one

@@ -128,8 +128,36 @@ QString modulePath(HMODULE module)
     return QDir::fromNativeSeparators(QString::fromWCharArray(path));
 }
 
-// With `devices`, each screen's monitor device facts of 1.2 as well.
-void describeScreens(QObject *info, bool devices = false)
+QString size(const QSizeF &s)
+{
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+// A screen's monitor as a physical object, as 1.3 reads it from the registry's EDID, and what
+// Qt's own physicalSize says beside it (Windows' GetDeviceCaps, a guess from 96 DPI under Wine).
+void describePhysicalMonitor(const QObject *screen, const QScreen *qtScreen)
+{
+    print(QStringLiteral("  monitorSize %1 mm, monitorDotsPerInch %2, monitorPixelDensity %3")
+              .arg(size(screen->property("monitorSize").toSizeF()))
+              .arg(screen->property("monitorDotsPerInch").toDouble(), 0, 'f', 3)
+              .arg(screen->property("monitorPixelDensity").toDouble(), 0, 'f', 4));
+    print(QStringLiteral("  nativeResolution %1 at %2 Hz, atNativeResolution %3")
+              .arg(size(screen->property("nativeResolution").toSize()))
+              .arg(screen->property("nativeRefreshRate").toDouble(), 0, 'f', 3)
+              .arg(screen->property("atNativeResolution").toBool() ? "true" : "false"));
+    print(QStringLiteral("  hdrTransferFunctions [%1], luminance %2 / %3 / %4 cd/m2")
+              .arg(screen->property("hdrTransferFunctions").toStringList().join(' '))
+              .arg(screen->property("maxLuminance").toDouble(), 0, 'f', 3)
+              .arg(screen->property("maxFrameAverageLuminance").toDouble(), 0, 'f', 3)
+              .arg(screen->property("minLuminance").toDouble(), 0, 'f', 3));
+    if (qtScreen)
+        print(QStringLiteral("  Qt's physicalSize %1 mm, physicalDotsPerInch %2")
+                  .arg(size(qtScreen->physicalSize()))
+                  .arg(qtScreen->physicalDotsPerInchX(), 0, 'f', 3));
+}
+
+// With `devices`, each screen's monitor device facts of 1.2 as well; with `physical`, 1.3's.
+void describeScreens(QObject *info, bool devices = false, bool physical = false)
 {
     const QList<QScreen *> qtScreens = QGuiApplication::screens();
     QQmlListReference screens(info, "screens");
@@ -151,6 +179,8 @@ void describeScreens(QObject *info, bool devices = false)
                            screen->property("pnpId").toString())
                       .arg(screen->property("manufactureWeek").toInt())
                       .arg(screen->property("manufactureYear").toInt()));
+        if (physical)
+            describePhysicalMonitor(screen, i < qtScreens.size() ? qtScreens[i] : nullptr);
         if (i < qtScreens.size()) {
             check(screen->property("name").toString() == qtScreens[i]->name(),
                   QStringLiteral("screen %1 has Qt's name %2").arg(i).arg(qtScreens[i]->name()));
@@ -288,6 +318,17 @@ int main(int argc, char *argv[])
             printPropertyNames(deviceScreens.at(0)->metaObject());
     }
 
+    // Version 1.3: each monitor as a physical object, from the registry's EDID.
+    std::unique_ptr<QObject> physicalHolder;
+    if (QObject *physical = screenInfo(*engine, physicalHolder, "1.3")) {
+        print(QStringLiteral("version 1.3:"));
+        describeScreens(physical, true, true);
+        QQmlListReference physicalScreens(physical, "screens");
+        printPropertyNames(physical->metaObject());
+        if (physicalScreens.count() > 0)
+            printPropertyNames(physicalScreens.at(0)->metaObject());
+    }
+
     for (const QByteArray &type : {QByteArray("ScreenInfo"), QByteArray("Screen")}) {
         QString errors;
         const bool created = create(*engine, type + " {}", &errors) != nullptr;
@@ -302,6 +343,7 @@ int main(int argc, char *argv[])
     QList<QPointer<QObject>> firstScreens;
     for (int i = 0; i < screens.count(); ++i)
         firstScreens << screens.at(i);
+    physicalHolder.reset();
     deviceHolder.reset();
     liveHolder.reset();
     holder.reset();

@@ -4,7 +4,9 @@
 
 #include "edid.h"
 #include "edidhexdump.h"
+#include "edidjson.h"
 #include "monitorreport.h"
+#include "physicalfacts.h"
 #include "selfcheck.h"
 
 #ifdef _WIN32
@@ -28,13 +30,14 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr const char *ProgramName = "tessellon-selfcheck";
 constexpr const char *UsageLine =
-    "Usage: tessellon-selfcheck [--drm-root DIR | --edid FILE... | --help | --version]";
+    "Usage: tessellon-selfcheck [--drm-root DIR | [--json] --edid FILE... | --help | --version]";
 
 // Far above any real EDID (at most 256 blocks of 128 bytes), so that a wrong file such as a
 // device node is not read without end.
@@ -61,6 +64,10 @@ void printHelp()
            "  --edid FILE...  print the monitor report of each EDID file, each followed by an\n"
            "                  empty line; a file holds raw EDID bytes or a hex dump as\n"
            "                  edid-decode or xrandr --verbose print it; - reads standard input\n"
+           "  --json --edid FILE...\n"
+           "                  print one JSON object a line for each EDID file instead: the\n"
+           "                  monitor's facts under the QML property names of Tessellon 1.2\n"
+           "                  and 1.3, or {\"file\": ..., \"error\": ...}\n"
            "  -h, --help      print this help and exit\n"
            "  -V, --version   print the version and exit\n";
 }
@@ -136,56 +143,90 @@ const char *decodeBytes(const std::uint8_t *bytes, std::size_t size,
     return nullptr;
 }
 
-// Why the EDID in `contents`, raw bytes or a hex dump, doesn't decode, or null when it does.
-const char *decodeContents(const std::string &file, const std::string &contents,
-                           tessellon::MonitorRecord &record)
+// An EDID file's bytes, raw or from its hex dump, and the record decoded from them; or why
+// the file gives none.
+struct EdidFile
 {
+    std::vector<std::uint8_t> bytes;
+    tessellon::MonitorRecord record = {};
+    const char *failure = nullptr;
+};
+
+const char *readFailure(ReadStatus status)
+{
+    switch (status) {
+    case ReadStatus::Ok:
+        break;
+    case ReadStatus::Unreadable:
+        return "cannot be read";
+    case ReadStatus::Directory:
+        return "is a directory";
+    case ReadStatus::TooLarge:
+        return "larger than 1 MiB";
+    }
+    return nullptr;
+}
+
+EdidFile readEdidFile(const std::string &file)
+{
+    EdidFile edid;
+    std::string contents;
+    if ((edid.failure = readFailure(readInput(file, contents))))
+        return edid;
     const auto *raw = reinterpret_cast<const std::uint8_t *>(contents.data());
-    if (startsLikeEdid(raw, contents.size()))
-        return decodeBytes(raw, contents.size(), record);
-    const std::optional<tessellon::EdidHexDump> dump = tessellon::parseEdidHexDump(contents);
-    if (!dump)
-        return "not EDID bytes or a hex dump";
-    if (dump->moreDumps)
-        reportFileError(file, "holds more than one hex dump; only the first one was read");
-    if (!startsLikeEdid(dump->bytes.data(), dump->bytes.size()))
-        return "hex dump without an EDID header";
-    return decodeBytes(dump->bytes.data(), dump->bytes.size(), record);
+    if (startsLikeEdid(raw, contents.size())) {
+        edid.bytes.assign(raw, raw + contents.size());
+    } else {
+        std::optional<tessellon::EdidHexDump> dump = tessellon::parseEdidHexDump(contents);
+        if (!dump) {
+            edid.failure = "not EDID bytes or a hex dump";
+            return edid;
+        }
+        if (dump->moreDumps)
+            reportFileError(file, "holds more than one hex dump; only the first one was read");
+        if (!startsLikeEdid(dump->bytes.data(), dump->bytes.size())) {
+            edid.failure = "hex dump without an EDID header";
+            return edid;
+        }
+        edid.bytes = std::move(dump->bytes);
+    }
+    edid.failure = decodeBytes(edid.bytes.data(), edid.bytes.size(), edid.record);
+    return edid;
 }
 
 // Prints the monitor report of one EDID file; false, with one line on stderr, when the file
 // can't be read or doesn't decode.
 bool reportEdidFile(const std::string &file)
 {
-    std::string contents;
-    switch (readInput(file, contents)) {
-    case ReadStatus::Ok:
-        break;
-    case ReadStatus::Unreadable:
-        reportFileError(file, "cannot be read");
-        return false;
-    case ReadStatus::Directory:
-        reportFileError(file, "is a directory");
-        return false;
-    case ReadStatus::TooLarge:
-        reportFileError(file, "larger than 1 MiB");
+    const EdidFile edid = readEdidFile(file);
+    if (edid.failure) {
+        reportFileError(file, edid.failure);
         return false;
     }
-
-    tessellon::MonitorRecord record = {};
-    if (const char *failure = decodeContents(file, contents, record)) {
-        reportFileError(file, failure);
-        return false;
-    }
-    std::cout << record << std::endl;
+    std::cout << edid.record << std::endl;
     return true;
 }
 
-int reportEdidFiles(const std::vector<std::string> &files)
+// Prints the JSON line of one EDID file; false when the line is an error.
+bool printEdidJson(const std::string &file)
+{
+    const EdidFile edid = readEdidFile(file);
+    tessellon::PhysicalFacts facts;
+    // The bytes that decodeEdid took give the facts too.
+    if (edid.failure ||
+        !tessellon::decodePhysicalFacts(edid.bytes.data(), edid.bytes.size(), facts)) {
+        std::cout << tessellon::edidJsonError(file, edid.failure) << std::endl;
+        return false;
+    }
+    std::cout << tessellon::edidJson(file, edid.record, facts) << std::endl;
+    return true;
+}
+
+int reportEdidFiles(const std::vector<std::string> &files, bool (*report)(const std::string &))
 {
     bool allReported = true;
     for (const std::string &file : files)
-        allReported = reportEdidFile(file) && allReported;
+        allReported = report(file) && allReported;
     return allReported ? ExitOk : ExitFailed;
 }
 
@@ -257,7 +298,14 @@ int main(int argc, char *argv[])
     if (option == "--edid") {
         if (arguments.size() == 1)
             return usageError("--edid needs at least one FILE");
-        return reportEdidFiles({arguments.begin() + 1, arguments.end()});
+        return reportEdidFiles({arguments.begin() + 1, arguments.end()}, reportEdidFile);
+    }
+    if (option == "--json") {
+        if (arguments.size() == 1 || arguments[1] != "--edid")
+            return usageError("--json needs --edid");
+        if (arguments.size() == 2)
+            return usageError("--edid needs at least one FILE");
+        return reportEdidFiles({arguments.begin() + 2, arguments.end()}, printEdidJson);
     }
     if (option == "--drm-root") {
         if (arguments.size() == 1 || arguments[1].empty())

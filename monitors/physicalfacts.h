@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "chromaticity.h"
+#include "displayparameters.h"
+#include "extent.h"
+#include "hdrstaticmetadata.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace tessellon {
+
+// The monitor as a physical object, as its EDID states it: image size, native mode, colour and
+// HDR capability. A plain value beside the MonitorRecord, decoded from the same bytes.
+struct PhysicalFacts
+{
+    Extent monitorSize;           // mm, by the image size rule (imagesize.h); 0 x 0 unknown
+    Extent nativeResolution;      // px, the preferred timing's; 0 x 0 without one
+    double nativeRefreshRate = 0; // Hz; an interlaced mode's field rate
+    bool nativeInterlaced = false;
+    double gamma = 0; // 0: not in the base block
+    Chromaticity chromaticity;
+    int bitsPerColor = 0;
+    VideoInterface videoInterface = VideoInterface::Undefined;
+    HdrStaticMetadata hdr; // no transfer function and 0 luminances without the data block
+};
+
+// Decodes the facts from the base block at the start of `bytes` and the extension blocks that
+// follow it there, up to the count in the base block's byte 126 and as far as `length` holds
+// whole blocks. A CTA-861 extension counts only when its own checksum is right. The preferred
+// timing is the base block's first detailed timing, or else the first CTA-861 extension's.
+// Returns false, leaving `facts` as it was, when the base block is refused as decodeEdid
+// refuses it. Reads nothing past `length`, allocates nothing, may run on any thread.
+bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFacts &facts);
+
+static_assert(std::is_trivially_copyable_v<PhysicalFacts>);
+
+} // namespace tessellon
