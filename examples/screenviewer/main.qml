@@ -66,7 +66,7 @@ Window {
     function monitorSizeText(screen) {
         var s = screen.monitorSize;
         if (s.width <= 0)
-            return "not stated";
+            return screen.pnpId !== "" ? "not stated" : "–";
         var inches = Math.sqrt(s.width * s.width + s.height * s.height) / 25.4;
         return s.width + " × " + s.height + " mm  ·  " + inches.toFixed(1) + "″";
     }
