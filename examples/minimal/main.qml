@@ -30,6 +30,8 @@ Window {
         model: Tessellon.ScreenInfo.screens
         // In a delegate `model` is the view's own: the Screen is modelData.
         delegate: Text {
+            width: ListView.view.width
+            wrapMode: Text.Wrap
             text: modelData.name + ": "
                   + ([modelData.manufacturer, modelData.model].filter(Boolean).join(" ")
                      || "unknown monitor")
