@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "demoscreens.h"
 
+#include "detailedtiming.h"
+#include "edidblocks.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -9,30 +12,29 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
 // The preferred timing: the first detailed timing descriptor of the EDID base block (bytes
-// 54-71): pixel clock in 10 kHz, active and blanking pixels and lines, image size in mm.
+// 54-71), as the monitor core decodes it. Only the header is checked, not the checksum: a block
+// that the plug-in refuses still makes a screen, shown as one without a valid EDID.
 bool readNativeMode(const QByteArray &edid, DemoMonitor *monitor)
 {
-    if (edid.size() < 128 || !edid.startsWith(QByteArray("\x00\xff\xff\xff\xff\xff\xff\x00", 8)))
+    constexpr int PreferredTimingOffset = 54;
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(edid.constData());
+    if (std::size_t(edid.size()) < tessellon::EdidBlockSize ||
+        std::memcmp(bytes, tessellon::EdidHeader, sizeof tessellon::EdidHeader) != 0)
         return false;
-    const auto byte = [&edid](int i) { return static_cast<unsigned>(static_cast<uchar>(edid[i])); };
-    const unsigned clock = byte(54) | byte(55) << 8;
-    if (clock == 0)
+    tessellon::DetailedTiming timing;
+    if (!tessellon::decodeDetailedTiming(bytes + PreferredTimingOffset, timing) ||
+        timing.activePixels.width == 0 || timing.activePixels.height == 0)
         return false;
-    const unsigned width = byte(56) | (byte(58) >> 4) << 8;
-    const unsigned hblank = byte(57) | (byte(58) & 0x0f) << 8;
-    const unsigned height = byte(59) | (byte(61) >> 4) << 8;
-    const unsigned vblank = byte(60) | (byte(61) & 0x0f) << 8;
-    const unsigned widthMm = byte(66) | (byte(68) >> 4) << 8;
-    const unsigned heightMm = byte(67) | (byte(68) & 0x0f) << 8;
-    if (width == 0 || height == 0)
-        return false;
-    monitor->size = QSize(int(width), int(height));
-    monitor->physicalSize = QSizeF(widthMm, heightMm);
-    monitor->refreshRate = clock * 10000.0 / ((width + hblank) * (height + vblank));
+    monitor->size = QSize(timing.activePixels.width, timing.activePixels.height);
+    monitor->physicalSize = QSizeF(timing.imageSizeMm.width, timing.imageSizeMm.height);
+    monitor->refreshRate = timing.refreshRate;
     return true;
 }
 

@@ -20,8 +20,10 @@
 #include <QScreen>
 #include <QSize>
 #include <QSizeF>
+#include <QStringList>
 #include <QTextStream>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -72,7 +74,76 @@ QString orientationName(int orientation)
     }
 }
 
-// The facts the window shows, read from the ScreenInfo singleton exactly as QML reads them.
+// A fact that a card shows as a dash when the screen has none.
+QString none()
+{
+    return QStringLiteral("–");
+}
+
+// The 1.3 facts, worded and rounded as the cards word and round them.
+QString monitorSizeText(const QObject *screen)
+{
+    const QSizeF s = screen->property("monitorSize").toSizeF();
+    if (s.width() <= 0)
+        return screen->property("pnpId").toString().isEmpty() ? none()
+                                                              : QStringLiteral("not stated");
+    const double inches = std::hypot(s.width(), s.height()) / 25.4;
+    return QStringLiteral("%1 × %2 mm  ·  %3″")
+        .arg(s.width())
+        .arg(s.height())
+        .arg(inches, 0, 'f', 1);
+}
+
+QString densityText(const QObject *screen)
+{
+    const double dpi = screen->property("monitorDotsPerInch").toDouble();
+    if (dpi <= 0)
+        return none();
+    return QStringLiteral("%1 dpi  ·  %2 px/mm")
+        .arg(dpi, 0, 'f', 1)
+        .arg(screen->property("monitorPixelDensity").toDouble(), 0, 'f', 2);
+}
+
+QString nativeModeText(const QObject *screen)
+{
+    const QSize mode = screen->property("nativeResolution").toSize();
+    if (mode.width() <= 0)
+        return none();
+    return QStringLiteral("%1 × %2 at %3 Hz")
+        .arg(mode.width())
+        .arg(mode.height())
+        .arg(screen->property("nativeRefreshRate").toDouble(), 0, 'f', 2);
+}
+
+QString atNativeText(const QObject *screen)
+{
+    if (screen->property("nativeResolution").toSize().width() <= 0)
+        return none();
+    return screen->property("atNativeResolution").toBool() ? QStringLiteral("yes")
+                                                           : QStringLiteral("no");
+}
+
+// The HDR transfer functions beyond SDR's, and the peak luminance.
+QString hdrText(const QObject *screen)
+{
+    QStringList functions;
+    for (const QString &function : screen->property("hdrTransferFunctions").toStringList()) {
+        if (function == QLatin1String("hdr"))
+            functions.append(QStringLiteral("HDR gamma"));
+        else if (function == QLatin1String("pq"))
+            functions.append(QStringLiteral("PQ"));
+        else if (function == QLatin1String("hlg"))
+            functions.append(QStringLiteral("HLG"));
+    }
+    if (functions.isEmpty())
+        return none();
+    const double peak = screen->property("maxLuminance").toDouble();
+    return functions.join(QStringLiteral(", ")) +
+           (peak > 0 ? QStringLiteral("  ·  peak %1 cd/m²").arg(qRound(peak)) : QString());
+}
+
+// The facts the window shows, read from the ScreenInfo singleton exactly as QML reads them, in
+// the cards' order where the cards show them.
 QString screensText(QObject *info)
 {
     QString report;
@@ -89,23 +160,27 @@ QString screensText(QObject *info)
         out << '\n'
             << "Screen " << screen->property("index").toInt() << ": "
             << text(screen->property("name")) << '\n';
-        const char *const labels[][2] = {
-            {"model", "Model"},
-            {"manufacturer", "Manufacturer"},
-            {"serialNumber", "Serial number"},
-            {"pnpId", "PnP ID"},
-            {"geometry", "Geometry"},
-            {"size", "Size"},
-            {"virtualSize", "Virtual size"},
-            {"physicalSize", "Physical size"},
-            {"depth", "Depth"},
-            {"refreshRate", "Refresh rate"},
+        const auto property = [screen](const char *name) { return text(screen->property(name)); };
+        const std::pair<const char *, QString> facts[] = {
+            {"Model", property("model")},
+            {"Manufacturer", property("manufacturer")},
+            {"Serial number", property("serialNumber")},
+            {"PnP ID", property("pnpId")},
+            {"Geometry", property("geometry")},
+            {"Size", property("size")},
+            {"Virtual size", property("virtualSize")},
+            {"Physical size", property("physicalSize")},
+            {"Monitor size", monitorSizeText(screen)},
+            {"True density", densityText(screen)},
+            {"Native mode", nativeModeText(screen)},
+            {"Runs at it", atNativeText(screen)},
+            {"HDR", hdrText(screen)},
+            {"Depth", property("depth")},
+            {"Refresh rate", property("refreshRate")},
+            {"Orientation", orientationName(screen->property("orientation").toInt())},
         };
-        for (const auto &[property, label] : labels)
-            out << "  " << QString::fromLatin1(label).leftJustified(14)
-                << text(screen->property(property)) << '\n';
-        out << "  " << QStringLiteral("Orientation").leftJustified(14)
-            << orientationName(screen->property("orientation").toInt()) << '\n';
+        for (const auto &[label, value] : facts)
+            out << "  " << QString::fromLatin1(label).leftJustified(14) << value << '\n';
         // An identified monitor always has a manufacturer: its name or its three letters.
         if (screen->property("manufacturer").toString().isEmpty())
             out << "  " << QStringLiteral("Unidentified").leftJustified(14)
@@ -246,7 +321,7 @@ int main(int argc, char *argv[])
 
     if (windowless) {
         QQmlComponent component(&engine);
-        component.setData("import Tessellon 1.2\nimport QtQml 2.0\nQtObject { property QtObject "
+        component.setData("import Tessellon 1.3\nimport QtQml 2.0\nQtObject { property QtObject "
                           "info: ScreenInfo }",
                           QUrl());
         QScopedPointer<QObject> root(component.create());
