@@ -74,13 +74,14 @@ QString orientationName(int orientation)
     }
 }
 
-// A fact that a card shows as a dash when the screen has none.
+// A fact that the screen has none of, as the cards show it: a dash.
 QString none()
 {
-    return QStringLiteral("–");
+    return QStringLiteral("-");
 }
 
-// The 1.3 facts, worded and rounded as the cards word and round them.
+// The 1.3 facts, worded and rounded as the cards word and round them, in plain ASCII as the
+// report's other lines.
 QString monitorSizeText(const QObject *screen)
 {
     const QSizeF s = screen->property("monitorSize").toSizeF();
@@ -88,7 +89,7 @@ QString monitorSizeText(const QObject *screen)
         return screen->property("pnpId").toString().isEmpty() ? none()
                                                               : QStringLiteral("not stated");
     const double inches = std::hypot(s.width(), s.height()) / 25.4;
-    return QStringLiteral("%1 × %2 mm  ·  %3″")
+    return QStringLiteral("%1 x %2 mm, %3 in")
         .arg(s.width())
         .arg(s.height())
         .arg(inches, 0, 'f', 1);
@@ -99,7 +100,7 @@ QString densityText(const QObject *screen)
     const double dpi = screen->property("monitorDotsPerInch").toDouble();
     if (dpi <= 0)
         return none();
-    return QStringLiteral("%1 dpi  ·  %2 px/mm")
+    return QStringLiteral("%1 dpi, %2 px/mm")
         .arg(dpi, 0, 'f', 1)
         .arg(screen->property("monitorPixelDensity").toDouble(), 0, 'f', 2);
 }
@@ -109,7 +110,7 @@ QString nativeModeText(const QObject *screen)
     const QSize mode = screen->property("nativeResolution").toSize();
     if (mode.width() <= 0)
         return none();
-    return QStringLiteral("%1 × %2 at %3 Hz")
+    return QStringLiteral("%1 x %2 at %3 Hz")
         .arg(mode.width())
         .arg(mode.height())
         .arg(screen->property("nativeRefreshRate").toDouble(), 0, 'f', 2);
@@ -139,7 +140,7 @@ QString hdrText(const QObject *screen)
         return none();
     const double peak = screen->property("maxLuminance").toDouble();
     return functions.join(QStringLiteral(", ")) +
-           (peak > 0 ? QStringLiteral("  ·  peak %1 cd/m²").arg(qRound(peak)) : QString());
+           (peak > 0 ? QStringLiteral(", peak %1 cd/m2").arg(qRound(peak)) : QString());
 }
 
 // The facts the window shows, read from the ScreenInfo singleton exactly as QML reads them, in
