@@ -62,7 +62,7 @@ bool readCtaExtension(const std::uint8_t *block, CtaFacts &facts)
         return true;
     if (!facts.hasHdrStaticMetadata && block[RevisionOffset] >= FirstRevisionWithDataBlocks)
         facts.hasHdrStaticMetadata = findHdrStaticMetadata(block, timings, facts.hdrStaticMetadata);
-    if (first && timings + DetailedTimingSize <= ChecksumOffset)
+    if (first && facts.wantsDetailedTiming && timings + DetailedTimingSize <= ChecksumOffset)
         facts.hasDetailedTiming = decodeDetailedTiming(block + timings, facts.firstDetailedTiming);
     return true;
 }

@@ -12,6 +12,9 @@ namespace tessellon {
 // block by block.
 struct CtaFacts
 {
+    // Whether the first extension's detailed timing is to be decoded: not when the base block
+    // has the preferred timing already.
+    bool wantsDetailedTiming = true;
     bool extensionSeen = false;
     bool hasDetailedTiming = false;
     DetailedTiming firstDetailedTiming; // the first extension's first one
@@ -21,9 +24,9 @@ struct CtaFacts
 
 // Reads the 128-byte extension block at `block` into `facts` when it is a CTA-861 extension
 // whose checksum is right, and says whether it was one: the first such block gives the
-// detailed timing, and the data blocks are searched until an HDR Static Metadata Data Block
-// is found. They are read only as far as each one's length keeps it inside the data area that
-// byte 2 bounds: the first that would run past it ends the walk.
+// detailed timing, if wanted, and the data blocks are searched until an HDR Static Metadata
+// Data Block is found. They are read only as far as each one's length keeps it inside the data
+// area that byte 2 bounds: the first that would run past it ends the walk.
 bool readCtaExtension(const std::uint8_t *block, CtaFacts &facts);
 
 } // namespace tessellon

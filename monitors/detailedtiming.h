@@ -16,6 +16,14 @@ struct DetailedTiming
     Extent imageSizeMm; // as the descriptor states it, 0 where it states none
 };
 
+// Whether the 18-byte descriptor at `descriptor` is a detailed timing: its pixel clock (bytes 0
+// and 1) is not 0, as a display descriptor's is. Inline, as the base block's four descriptors
+// are mostly display descriptors.
+inline bool isDetailedTiming(const std::uint8_t *descriptor)
+{
+    return descriptor[0] != 0 || descriptor[1] != 0;
+}
+
 // Decodes the descriptor at `descriptor` into `timing`; false, with `timing` as it was, when its
 // pixel clock is 0 (a display descriptor). Reads 18 bytes.
 bool decodeDetailedTiming(const std::uint8_t *descriptor, DetailedTiming &timing);

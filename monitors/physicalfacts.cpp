@@ -17,8 +17,8 @@ constexpr std::size_t DescriptorOffsets[] = {54, 72, 90, 108};
 bool decodeFirstBaseBlockTiming(const std::uint8_t *block, DetailedTiming &timing)
 {
     for (const std::size_t offset : DescriptorOffsets) {
-        if (decodeDetailedTiming(block + offset, timing))
-            return true;
+        if (isDetailedTiming(block + offset))
+            return decodeDetailedTiming(block + offset, timing);
     }
     return false;
 }
@@ -34,6 +34,7 @@ bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, Physical
     DetailedTiming baseTiming;
     const bool baseHasTiming = decodeFirstBaseBlockTiming(bytes, baseTiming);
     CtaFacts cta;
+    cta.wantsDetailedTiming = !baseHasTiming;
     const std::size_t extensions =
         std::min<std::size_t>(bytes[ExtensionCountOffset], length / EdidBlockSize - 1);
     for (std::size_t i = 1; i <= extensions; ++i) {
