@@ -4,11 +4,11 @@
 // still unidentified after a burst is tried again a bounded number of times. Over screens that
 // the test adds through Qt's window-system interface and a device model.
 
-#include "standin/devicemodel.h"
 #include "devicescreeninfo.h"
 #include "livescreeninfo.h"
 #include "moduleversions.h"
 #include "signallog.h"
+#include "standin/devicemodel.h"
 #include "testdevicemodel.h"
 #include "testscreens.h"
 
