@@ -10,7 +10,7 @@ namespace tessellon {
 namespace {
 
 constexpr std::uint8_t CtaExtensionTag = 0x02; // byte 0
-constexpr std::size_t RevisionOffset = 1;
+constexpr std::size_t CtaRevisionOffset = 1;
 // Byte 2: where the detailed timing descriptors start, and so where the data block collection
 // (from byte 4) ends; 0: neither is there.
 constexpr std::size_t DetailedTimingsOffset = 2;
@@ -60,7 +60,7 @@ bool readCtaExtension(const std::uint8_t *block, CtaFacts &facts)
     // An offset inside the header, or past the checksum, bounds nothing.
     if (timings < DataBlocksOffset || timings > ChecksumOffset)
         return true;
-    if (!facts.hasHdrStaticMetadata && block[RevisionOffset] >= FirstRevisionWithDataBlocks)
+    if (!facts.hasHdrStaticMetadata && block[CtaRevisionOffset] >= FirstRevisionWithDataBlocks)
         facts.hasHdrStaticMetadata = findHdrStaticMetadata(block, timings, facts.hdrStaticMetadata);
     if (first && facts.wantsDetailedTiming && timings + DetailedTimingSize <= ChecksumOffset)
         facts.hasDetailedTiming = decodeDetailedTiming(block + timings, facts.firstDetailedTiming);

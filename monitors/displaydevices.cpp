@@ -131,7 +131,8 @@ bool showsActiveMonitor(const DisplayDeviceRecord &record, const char *displayNa
 
 std::string findMonitorPnpId(const char *displayName)
 {
-    if (!displayName)
+    // An empty name names no output: nothing to walk for.
+    if (!displayName || !*displayName)
         return {};
     std::string found;
     walkDisplayDevices([&](const DisplayDeviceRecord &record) {

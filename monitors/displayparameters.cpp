@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "displayparameters.h"
 
+#include "edidblocks.h"
+
 #include <cstddef>
 
 namespace tessellon {
 
 namespace {
 
-constexpr std::size_t VersionOffset = 18;
-constexpr std::size_t RevisionOffset = 19;
-constexpr std::size_t InputDefinitionOffset = 20;
-constexpr std::size_t WidthCmOffset = 21;
-constexpr std::size_t HeightCmOffset = 22;
-constexpr std::size_t GammaOffset = 23; // (gamma x 100) - 100
-
-constexpr std::uint8_t DigitalInputBit = 0x80;
 constexpr std::uint8_t GammaElsewhere = 0xFF;
 
 // EDID 1.4 digital input: bits 6-4 the colour depth, bits 3-0 the interface.

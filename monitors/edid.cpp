@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "edid.h"
 
+#include "detailedtiming.h"
 #include "manufacturertable.h"
 #include "pnpid.h"
 
@@ -16,16 +17,8 @@ constexpr std::size_t ManufacturerIdOffset = 8;   // 2 bytes, big-endian; the Pn
 constexpr std::size_t SerialNumberOffset = 12;    // 4 bytes, little-endian
 constexpr std::size_t WeekOffset = 16;            // week of manufacture, 255: model year
 constexpr std::size_t YearOffset = 17;            // year of manufacture minus 1990
-constexpr std::size_t VersionOffset = 18;         // EDID structure version
-constexpr std::size_t RevisionOffset = 19;        // EDID structure revision
-constexpr std::size_t InputDefinitionOffset = 20; // video input definition
-constexpr std::size_t WidthCmOffset = 21;         // maximum horizontal image size, cm
-constexpr std::size_t HeightCmOffset = 22;        // maximum vertical image size, cm
-constexpr std::size_t GammaOffset = 23;           // (gamma x 100) - 100
-constexpr std::size_t DescriptorOffsets[] = {54, 72, 90, 108}; // four 18-byte descriptors
 
 // Video input definition (byte 20).
-constexpr std::uint8_t DigitalInputBit = 0x80;
 constexpr std::uint8_t SignalLevelMask = 0x60; // analog: bits 6-5 select the signal levels
 constexpr int SignalLevelShift = 5;
 
@@ -227,8 +220,8 @@ void decodeDescriptors(const std::uint8_t *block, MonitorRecord &record)
     JoinedName name;
     for (const std::size_t offset : DescriptorOffsets) {
         const std::uint8_t *descriptor = block + offset;
-        if (descriptor[0] != 0 || descriptor[1] != 0)
-            continue; // a detailed timing descriptor
+        if (isDetailedTiming(descriptor))
+            continue;
         switch (descriptor[DescriptorTagOffset]) {
         case ProductNameTag:
             appendName(descriptorText(descriptor), name, record.modelName);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace tessellon {
 
@@ -169,9 +170,13 @@ bool collectMonitorEntries(std::vector<MonitorEntry> &entries)
 {
     return walkMonitorDevices(
         [&](const MonitorRecord *decoded, EdidBytes edid, HDEVINFO set, SP_DEVINFO_DATA &device) {
-            entries.push_back({driverKeyOf(set, device), decoded ? pnpIdOf(*decoded) : "",
+            MonitorEntry entry{driverKeyOf(set, device), decoded ? pnpIdOf(*decoded) : "",
                                decoded ? *decoded : MonitorRecord{},
-                               std::vector<std::uint8_t>(edid.bytes, edid.bytes + edid.size)});
+                               std::vector<std::uint8_t>(edid.bytes, edid.bytes + edid.size),
+                               PhysicalFacts{}};
+            if (decoded)
+                decodePhysicalFacts(edid.bytes, edid.size, entry.physical);
+            entries.push_back(std::move(entry));
         });
 }
 

@@ -2,6 +2,7 @@
 #include "monitoridentity.h"
 
 #include "displaytext.h"
+#include "pnpid.h"
 #include "registeredmanufacturers.h"
 
 namespace tessellon {
@@ -33,7 +34,7 @@ MonitorIdentity monitorIdentity(const MonitorRecord &record)
     identity.model = displayText(record.modelName);
     identity.manufacturer = registeredManufacturerName(record);
     identity.serialNumber = serialNumberOf(record);
-    identity.pnpId = std::string(record.manufacturerCode) + record.productCode;
+    identity.pnpId = pnpIdOf(record);
     identity.manufactureYear = record.manufactureYear;
     identity.manufactureWeek = manufactureWeekOf(record);
     return identity;

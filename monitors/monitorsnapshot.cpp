@@ -107,7 +107,9 @@ MonitorSnapshot mergeMonitorSnapshots(const MonitorSnapshot &previous, MonitorSn
         if (!hasCounterpart(next, entry))
             kept.push_back(entry);
     }
-    next.monitors.insert(next.monitors.end(), std::make_move_iterator(kept.begin()),
+    // In front: a model's devices are looked for from the last one visited, and a device of the
+    // walk just made is fresher than one kept from before.
+    next.monitors.insert(next.monitors.begin(), std::make_move_iterator(kept.begin()),
                          std::make_move_iterator(kept.end()));
     return next;
 }

@@ -3,6 +3,7 @@
 
 #include "displaydevices.h"
 #include "monitorrecord.h"
+#include "physicalfacts.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,8 @@ struct MonitorEntry
     // The "EDID" value as read, base block and extensions, at most the registry read's buffer:
     // the source of any further fact about the monitor.
     std::vector<std::uint8_t> edid;
+    // Decoded from `edid` once, when the device is walked; all zero without a record.
+    PhysicalFacts physical;
 };
 
 // The monitors of one moment: the window system's display devices and the device registry's

@@ -12,8 +12,6 @@ namespace tessellon {
 
 namespace {
 
-constexpr std::size_t DescriptorOffsets[] = {54, 72, 90, 108};
-
 bool decodeFirstBaseBlockTiming(const std::uint8_t *block, DetailedTiming &timing)
 {
     for (const std::size_t offset : DescriptorOffsets) {

@@ -10,6 +10,7 @@
 
 #include <dbt.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace {

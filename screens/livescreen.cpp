@@ -21,6 +21,8 @@ LiveScreen::LiveScreen(QScreen *screen, tessellon::MakerNames names)
     connect(screen, &QScreen::physicalSizeChanged, this, &LiveScreen::readFacts);
     connect(screen, &QScreen::refreshRateChanged, this, &LiveScreen::readFacts);
     connect(screen, &QScreen::orientationChanged, this, &LiveScreen::readFacts);
+    // A new scale factor: Qt signals the logical DPI, not the device pixel ratio.
+    connect(screen, &QScreen::logicalDotsPerInchChanged, this, &LiveScreen::readFacts);
     // Qt deletes a QScreen after telling the application it left; should it go without that,
     // the facts must not stay behind.
     connect(screen, &QObject::destroyed, this, &LiveScreen::leave);
@@ -85,6 +87,7 @@ void LiveScreen::readFacts()
     facts.refreshRate = m_screen->refreshRate();
     facts.size = m_screen->size();
     facts.virtualSize = m_screen->virtualSize();
+    facts.devicePixelRatio = m_screen->devicePixelRatio();
     if (facts != m_facts)
         changing([&] { m_facts = std::move(facts); });
 }

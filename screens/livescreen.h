@@ -53,6 +53,9 @@ public:
     double refreshRate() const { return m_facts.refreshRate; }
     QSize size() const { return m_facts.size; }
     QSize virtualSize() const { return m_facts.virtualSize; }
+    // Not a property of its own: the facts that depend on it (1.3's device pixels) signal when
+    // it changes, as the scale of a screen can change without its geometry. 0 once it has left.
+    qreal devicePixelRatio() const { return m_facts.devicePixelRatio; }
     int index() const { return m_index; }
     QString model() const;
     QString manufacturer() const;
@@ -95,13 +98,14 @@ private:
         double refreshRate = 0.0;
         QSize size;
         QSize virtualSize;
+        qreal devicePixelRatio = 0;
 
         bool operator!=(const Facts &other) const
         {
             return depth != other.depth || geometry != other.geometry || name != other.name ||
                    orientation != other.orientation || physicalSize != other.physicalSize ||
                    refreshRate != other.refreshRate || size != other.size ||
-                   virtualSize != other.virtualSize;
+                   virtualSize != other.virtualSize || devicePixelRatio != other.devicePixelRatio;
         }
     };
 

@@ -3,7 +3,6 @@
 
 #include "hdrstaticmetadata.h"
 
-#include <QScreen>
 
 #include <cmath>
 
@@ -41,17 +40,12 @@ QPointF point(const tessellon::ChromaticityPoint &point)
 
 tessellon::PhysicalFacts PhysicalScreen::facts() const
 {
-    tessellon::PhysicalFacts facts;
-    if (monitor()) {
-        const std::vector<std::uint8_t> &edid = monitor()->entry.edid;
-        tessellon::decodePhysicalFacts(edid.data(), edid.size(), facts);
-    }
-    return facts;
+    return monitor() ? monitor()->entry.physical : tessellon::PhysicalFacts{};
 }
 
 QSize PhysicalScreen::devicePixels() const
 {
-    const qreal ratio = screen() ? screen()->devicePixelRatio() : 0;
+    const qreal ratio = devicePixelRatio();
     return QSize(qRound(geometry().width() * ratio), qRound(geometry().height() * ratio));
 }
 

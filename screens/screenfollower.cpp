@@ -108,6 +108,9 @@ void ScreenFollower::follow(const QList<LiveScreen *> &listed, const QList<LiveS
     for (int i = 0; i < listed.size(); ++i)
         listed.at(i)->setIndex(i);
     identifyAgain();
+    // A retry waiting for a screen that this identification found has nothing left to do.
+    if (!anyUnidentified())
+        m_retry.stop();
     updateDesktopRect();
     updateRefreshRate();
     if (announce)

@@ -6,6 +6,7 @@
 // only regular files are read, and whatever can't be read counts as absent.
 
 #include "devicemodel.h"
+#include "edidblocks.h"
 #include "pnpid.h"
 #include "regularfile.h"
 
@@ -24,8 +25,6 @@ namespace tessellon::standin {
 namespace {
 
 constexpr std::size_t TextReadLimit = 64; // "connected", "enabled" and the like
-constexpr std::size_t EdidBlockSize = 128;
-constexpr std::uint8_t EdidHeader[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
 
 constexpr const char *MonitorClassGuid = "{4d36e96e-e325-11ce-bfc1-08002be10318}";
 // What Windows calls a monitor with and without a usable EDID block.

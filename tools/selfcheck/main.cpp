@@ -211,13 +211,13 @@ bool reportEdidFile(const std::string &file)
 bool printEdidJson(const std::string &file)
 {
     const EdidFile edid = readEdidFile(file);
-    tessellon::PhysicalFacts facts;
-    // The bytes that decodeEdid took give the facts too.
-    if (edid.failure ||
-        !tessellon::decodePhysicalFacts(edid.bytes.data(), edid.bytes.size(), facts)) {
+    if (edid.failure) {
         std::cout << tessellon::edidJsonError(file, edid.failure) << std::endl;
         return false;
     }
+    // The base block that decodeEdid took gives the facts too.
+    tessellon::PhysicalFacts facts;
+    tessellon::decodePhysicalFacts(edid.bytes.data(), edid.bytes.size(), facts);
     std::cout << tessellon::edidJson(file, edid.record, facts) << std::endl;
     return true;
 }
