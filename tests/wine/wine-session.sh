@@ -71,12 +71,13 @@ wine_session_start() {
 }
 
 wine_session_end() {
-    wineserver -k 2>/dev/null || true
-    rm -rf "$work"
-    stop_x
+    # The caller's programs first, while their Wine server and X servers still run.
     if declare -F wine_session_after >/dev/null; then
         wine_session_after
     fi
+    wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+    stop_x
 }
 
 wine_two_heads() {
