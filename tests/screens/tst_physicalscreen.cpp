@@ -103,6 +103,11 @@ void TestPhysicalScreen::devicePixels_data()
     // The mode of another screen's device (a name that two devices answer to) is not taken.
     QTest::newRow("another screen's mode") << std::optional(QSize(1920, 1080)) << QSize(1707, 960)
                                            << 2.25 << uhd << QSize(598, 336) << uhd << true;
+    // A driver's nonsense is no mode: 0xFFFFFFFF pixels wide would be -1 as an int.
+    QTest::newRow("mode of 0xFFFFFFFF pixels") << std::optional(QSize(-1, 2160)) << QSize(1707, 960)
+                                               << 2.25 << uhd << QSize(598, 336) << uhd << true;
+    QTest::newRow("mode of 0 x 0 pixels") << std::optional(QSize(0, 0)) << QSize(1280, 720) << 1.5
+                                          << uhd << QSize(598, 336) << QSize(1920, 1080) << false;
     // At 100 % there is no rounding: a mode one pixel from native is not native.
     QTest::newRow("100 %, a pixel short of native")
         << unknown << QSize(1919, 1080) << 1.0 << QSize(1920, 1080) << QSize(527, 296)
