@@ -23,7 +23,7 @@ constexpr double MillimetresPerInch = 25.4;
 // The monitor that the screen shows, found by its own device, stating this size and mode.
 tessellon::FoundMonitor physicalMonitor(QSize sizeMm, QSize native)
 {
-    tessellon::MonitorEntry entry;
+    tessellon::MonitorEntry entry{};
     entry.pnpId = "SAM04EA";
     entry.physical.monitorSize = {sizeMm.width(), sizeMm.height()};
     entry.physical.nativeResolution = {native.width(), native.height()};
