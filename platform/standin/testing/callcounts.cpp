@@ -42,6 +42,7 @@ BOOL __real_SetupDiDestroyDeviceInfoList(HDEVINFO);
 LONG __real_RegEnumValueA(HKEY, DWORD, LPSTR, LPDWORD, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
 LONG __real_RegCloseKey(HKEY);
 BOOL __real_EnumDisplayDevicesA(LPCSTR, DWORD, PDISPLAY_DEVICEA, DWORD);
+BOOL __real_EnumDisplaySettingsW(LPCWSTR, DWORD, DEVMODEW *);
 
 HDEVINFO __wrap_SetupDiGetClassDevsExA(const GUID *ClassGuid, PCSTR Enumerator, HWND hwndParent,
                                        DWORD Flags, HDEVINFO DeviceInfoSet, PCSTR MachineName,
@@ -91,6 +92,12 @@ BOOL __wrap_EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA
 {
     countCall(&CallCounts::enumDisplayDevices);
     return __real_EnumDisplayDevicesA(lpDevice, iDevNum, lpDisplayDevice, dwFlags);
+}
+
+BOOL __wrap_EnumDisplaySettingsW(LPCWSTR lpszDeviceName, DWORD iModeNum, DEVMODEW *lpDevMode)
+{
+    countCall(&CallCounts::enumDisplaySettings);
+    return __real_EnumDisplaySettingsW(lpszDeviceName, iModeNum, lpDevMode);
 }
 
 } // extern "C"
