@@ -311,7 +311,7 @@ QStringList loggedLines;
 
 void keepIdentifyLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtDebugMsg && context.category == QLatin1String("tessellon.identify"))
+    if (type == QtDebugMsg && qstrcmp(context.category, "tessellon.identify") == 0)
         loggedLines.append(message);
 }
 
