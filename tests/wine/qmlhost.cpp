@@ -371,6 +371,21 @@ int main(int argc, char *argv[])
             printPropertyNames(physicalScreens.at(0)->metaObject());
     }
 
+    // Version 1.4 adds the attached WindowScreen, which QML makes a child of what it is attached
+    // to; on a QtObject, which has no window, its screen is null.
+    {
+        QString errors;
+        const std::unique_ptr<QObject> attachee = create(
+            *engine, "QtObject { property var screen: WindowScreen.screen }", &errors, "1.4");
+        check(attachee != nullptr, QStringLiteral("importing Tessellon 1.4: ") + errors);
+        if (attachee) {
+            check(attachee->property("screen").value<QObject *>() == nullptr,
+                  QStringLiteral("WindowScreen.screen of a QtObject is null"));
+            if (QObject *attached = attachee->findChild<QObject *>())
+                printPropertyNames(attached->metaObject());
+        }
+    }
+
     for (const QByteArray &type : {QByteArray("ScreenInfo"), QByteArray("Screen")}) {
         QString errors;
         const bool created = create(*engine, type + " {}", &errors) != nullptr;
