@@ -15,10 +15,10 @@
 ScreenFollower::ScreenFollower(IdentificationSettings settings)
     : QObject(nullptr), m_settings(settings)
 {
-    m_retry.setSingleShot(true);
+    m_reread.setSingleShot(true);
     connect(&m_notices, &DisplayChangeNotices::displaysChanged, this,
             &ScreenFollower::identifyOnNotices);
-    connect(&m_retry, &QTimer::timeout, this, &ScreenFollower::retry);
+    connect(&m_reread, &QTimer::timeout, this, &ScreenFollower::reread);
 }
 
 ScreenFollower::~ScreenFollower()
@@ -51,36 +51,25 @@ void ScreenFollower::identifyAgain()
 
 void ScreenFollower::identifyOnNotices()
 {
-    m_retries = 0;
+    m_rereads = 0;
     identifyAgain();
-    scheduleRetry();
+    scheduleReread();
 }
 
-void ScreenFollower::retry()
+void ScreenFollower::reread()
 {
-    ++m_retries;
+    ++m_rereads;
     identifyAgain();
-    scheduleRetry();
+    scheduleReread();
 }
 
-void ScreenFollower::scheduleRetry()
+void ScreenFollower::scheduleReread()
 {
-    constexpr int Retries = int(std::size(RetryAfterMs));
-    if (m_retries >= Retries || !anyUnidentified()) {
-        m_retry.stop();
+    constexpr int Rereads = int(std::size(RereadAfterMs));
+    if (m_rereads >= Rereads)
         return;
-    }
-    const int since = m_retries == 0 ? 0 : RetryAfterMs[m_retries - 1];
-    m_retry.start(RetryAfterMs[m_retries] - since);
-}
-
-bool ScreenFollower::anyUnidentified() const
-{
-    return std::any_of(m_listed.cbegin(), m_listed.cend(), [this](const LiveScreen *screen) {
-        const std::optional<tessellon::FoundMonitor> &monitor = screen->monitor();
-        return !monitor || (m_settings.match == tessellon::MonitorMatch::Device &&
-                            monitor->by != tessellon::FoundMonitor::By::Device);
-    });
+    const int since = m_rereads == 0 ? 0 : RereadAfterMs[m_rereads - 1];
+    m_reread.start(RereadAfterMs[m_rereads] - since);
 }
 
 void ScreenFollower::adopt(std::unique_ptr<LiveScreen> screen)
@@ -108,9 +97,6 @@ void ScreenFollower::follow(const QList<LiveScreen *> &listed, const QList<LiveS
     for (int i = 0; i < listed.size(); ++i)
         listed.at(i)->setIndex(i);
     identifyAgain();
-    // A retry waiting for a screen that this identification found has nothing left to do.
-    if (!anyUnidentified())
-        m_retry.stop();
     updateDesktopRect();
     updateRefreshRate();
     if (announce)

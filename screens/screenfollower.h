@@ -22,9 +22,10 @@
 //
 // Besides every change of Qt's screens, each burst of the window system's display notices
 // (DisplayChangeNotices) has the screens identified again: Qt 5 signals no monitor swapped on
-// an output at the same mode. A new monitor's EDID may reach the registry after its notice, so
-// while a screen is still unidentified after a burst's identification it is tried again
-// RetryAfterMs later, a bounded number of times, then not until the next notice or change.
+// an output at the same mode. A new monitor's EDID may reach the registry a moment after its
+// notice, while the registry still holds the old monitor's, so every screen is read again
+// RereadAfterMs after the burst's identification, whatever it found, then not until the next
+// notice or change. A read that finds what a screen shows signals nothing.
 //
 // A screen lives while it is listed; once it has left, it stays valid for whoever still holds
 // it, and is freed when nothing does: at once when QML never had it, else by the JavaScript
@@ -45,16 +46,16 @@ public:
     // change of Qt's screens: for a change that Qt doesn't signal, such as another monitor on
     // the same output (connect the window system's display notices here). Each screen signals
     // only the facts that changed. An incomplete walk of the devices keeps the monitors that the
-    // previous snapshot had. GUI thread.
-    void identifyAgain();
+    // previous snapshot had. GUI thread; QML may call it, for a change that sends no notice.
+    Q_INVOKABLE void identifyAgain();
 
     // The notices this object identifies again on; anything that learns of a display change by
     // other means may hand it on there, and so may tests.
     DisplayChangeNotices &displayChangeNotices() { return m_notices; }
 
-    // After a burst's identification, the waits before each retry while a screen is still
-    // unidentified, each counted from the identification after the burst.
-    static constexpr int RetryAfterMs[] = {1000, 3000};
+    // The waits before each read again after a burst's identification, each counted from that
+    // identification.
+    static constexpr int RereadAfterMs[] = {1000, 3000};
 
 signals:
     void screensChanged();
@@ -81,12 +82,9 @@ private:
     };
 
     void identifyOnNotices();
-    void retry();
-    // Starts the wait for retry `m_retries`, if one is left and a screen needs it.
-    void scheduleRetry();
-    // A listed screen whose monitor wasn't found, or in a match by device, found by its model
-    // only.
-    bool anyUnidentified() const;
+    void reread();
+    // Starts the wait for read again `m_rereads`, if one is left.
+    void scheduleReread();
     void release(LiveScreen *screen);
     void updateDesktopRect();
     void updateRefreshRate();
@@ -99,6 +97,6 @@ private:
     QRect m_desktopRect;
     QSize m_refreshRate = {-1, -1};
     DisplayChangeNotices m_notices;
-    QTimer m_retry;
-    int m_retries = 0; // retries made since the last burst of notices
+    QTimer m_reread;
+    int m_rereads = 0; // reads again made since the last burst of notices
 };
