@@ -56,7 +56,7 @@ DeviceModel machine(const Attached &first, const Attached &second)
     return model;
 }
 
-std::unique_ptr<ScreenFollower> screenInfo(int minor)
+std::unique_ptr<LiveScreenInfoBase> screenInfo(int minor)
 {
     if (minor == 1)
         return std::make_unique<LiveScreenInfo>(moduleversions::Version11);
@@ -65,7 +65,7 @@ std::unique_ptr<ScreenFollower> screenInfo(int minor)
     return std::make_unique<PhysicalScreenInfo>(moduleversions::Version13);
 }
 
-LiveScreen *screenAt(ScreenFollower &info, int index)
+LiveScreen *screenAt(LiveScreenInfoBase &info, int index)
 {
     QQmlListReference list(&info, "screens");
     return qobject_cast<LiveScreen *>(list.at(index));
@@ -77,7 +77,7 @@ int collections()
 }
 
 // Hands on `count` notices and waits until their burst has been identified.
-bool notify(ScreenFollower &info, int count = 1)
+bool notify(LiveScreenInfoBase &info, int count = 1)
 {
     QSignalSpy burst(&info.displayChangeNotices(), &DisplayChangeNotices::displaysChanged);
     for (int i = 0; i < count; ++i)
@@ -247,7 +247,7 @@ private slots:
 
         setDeviceModel(machine({pnpId.toStdString(), edid}, {"DELA0C4", dellB}));
         QTRY_COMPARE_WITH_TIMEOUT(first->property(name).toString(), shown,
-                                  5 * ScreenFollower::RereadAfterMs[0]);
+                                  5 * LiveScreenInfoBase::RereadAfterMs[0]);
         QCOMPARE(collections(), before + 2);
         QVERIFY(firstLog.emitted().contains(property + "Changed"));
         QCOMPARE(secondLog.emitted(), QStringList());
@@ -274,8 +274,9 @@ private slots:
         SignalLog firstLog(screenAt(*info, 0));
         SignalLog secondLog(screenAt(*info, 1));
         QCOMPARE(collections(), before + 1);
-        QTRY_COMPARE_WITH_TIMEOUT(collections(), before + 3, 5 * ScreenFollower::RereadAfterMs[1]);
-        QTest::qWait(ScreenFollower::RereadAfterMs[1]);
+        QTRY_COMPARE_WITH_TIMEOUT(collections(), before + 3,
+                                  5 * LiveScreenInfoBase::RereadAfterMs[1]);
+        QTest::qWait(LiveScreenInfoBase::RereadAfterMs[1]);
         QCOMPARE(collections(), before + 3);
         QCOMPARE(infoLog.emitted(), QStringList());
         QCOMPARE(firstLog.emitted(), QStringList());
@@ -293,11 +294,13 @@ private slots:
         const auto info = screenInfo(2);
         const int before = collections();
         QVERIFY(notify(*info));
-        QTRY_COMPARE_WITH_TIMEOUT(collections(), before + 2, 5 * ScreenFollower::RereadAfterMs[0]);
+        QTRY_COMPARE_WITH_TIMEOUT(collections(), before + 2,
+                                  5 * LiveScreenInfoBase::RereadAfterMs[0]);
         QVERIFY(notify(*info));
         QCOMPARE(collections(), before + 3);
-        QTRY_COMPARE_WITH_TIMEOUT(collections(), before + 5, 5 * ScreenFollower::RereadAfterMs[1]);
-        QTest::qWait(ScreenFollower::RereadAfterMs[1]);
+        QTRY_COMPARE_WITH_TIMEOUT(collections(), before + 5,
+                                  5 * LiveScreenInfoBase::RereadAfterMs[1]);
+        QTest::qWait(LiveScreenInfoBase::RereadAfterMs[1]);
         QCOMPARE(collections(), before + 5);
     }
 
@@ -325,7 +328,7 @@ private slots:
         QVERIFY2(!call.hasError(), qPrintable(call.error().toString()));
         QCOMPARE(collections(), before + 1);
         QCOMPARE(first->model(), QStringLiteral("SyncMaster"));
-        QTest::qWait(ScreenFollower::RereadAfterMs[0] + 500);
+        QTest::qWait(LiveScreenInfoBase::RereadAfterMs[0] + 500);
         QCOMPARE(collections(), before + 1);
     }
 };

@@ -15,9 +15,11 @@
 #include <memory>
 #include <vector>
 
-// What the ScreenInfo of every live version does, whatever its screens' type (ScreenList makes
-// them): `desktopRect` and `refreshRate` with their change signals, the monitor snapshot that
-// the screens are identified in, and the screens' lives. It holds its own snapshot and its own
+// What the ScreenInfo of every live version (1.1 and later) does, whatever its screens' type
+// (ScreenList makes them): `desktopRect` and `refreshRate` with their change signals,
+// identifyAgain(), the monitor snapshot that the screens are identified in, and the screens'
+// lives. QML never names it, but its tooling shows it (plugins.qmltypes) as the prototype of
+// those ScreenInfo types, hence its name. It holds its own snapshot and its own
 // display notices: nothing here is shared between two of them.
 //
 // Besides every change of Qt's screens, each burst of the window system's display notices
@@ -30,14 +32,14 @@
 // A screen lives while it is listed; once it has left, it stays valid for whoever still holds
 // it, and is freed when nothing does: at once when QML never had it, else by the JavaScript
 // engine's garbage collector once no reference remains, at the latest with this object.
-class ScreenFollower : public QObject
+class LiveScreenInfoBase : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QRect desktopRect READ desktopRect NOTIFY desktopRectChanged)
     Q_PROPERTY(QSize refreshRate READ refreshRate NOTIFY refreshRateChanged)
 
 public:
-    ~ScreenFollower() override;
+    ~LiveScreenInfoBase() override;
 
     QRect desktopRect() const { return m_desktopRect; }
     QSize refreshRate() const { return m_refreshRate; }
@@ -63,7 +65,7 @@ signals:
     void refreshRateChanged();
 
 protected:
-    explicit ScreenFollower(IdentificationSettings settings);
+    explicit LiveScreenInfoBase(IdentificationSettings settings);
 
     tessellon::MakerNames makerNames() const { return m_settings.names; }
     // Takes ownership of a screen made for the list.

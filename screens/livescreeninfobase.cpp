@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "screenfollower.h"
+#include "livescreeninfobase.h"
 
 #include "compositionrefreshrate.h"
 #include "identificationpass.h"
@@ -12,16 +12,16 @@
 #include <iterator>
 #include <utility>
 
-ScreenFollower::ScreenFollower(IdentificationSettings settings)
+LiveScreenInfoBase::LiveScreenInfoBase(IdentificationSettings settings)
     : QObject(nullptr), m_settings(settings)
 {
     m_reread.setSingleShot(true);
     connect(&m_notices, &DisplayChangeNotices::displaysChanged, this,
-            &ScreenFollower::identifyOnNotices);
-    connect(&m_reread, &QTimer::timeout, this, &ScreenFollower::reread);
+            &LiveScreenInfoBase::identifyOnNotices);
+    connect(&m_reread, &QTimer::timeout, this, &LiveScreenInfoBase::reread);
 }
 
-ScreenFollower::~ScreenFollower()
+LiveScreenInfoBase::~LiveScreenInfoBase()
 {
     // In the order they were made; the list goes first, so nothing points at a deleted one.
     m_listed.clear();
@@ -33,7 +33,7 @@ ScreenFollower::~ScreenFollower()
         delete screen;
 }
 
-void ScreenFollower::identifyAgain()
+void LiveScreenInfoBase::identifyAgain()
 {
     {
         const tessellon::IdentificationPass pass;
@@ -49,21 +49,21 @@ void ScreenFollower::identifyAgain()
     }
 }
 
-void ScreenFollower::identifyOnNotices()
+void LiveScreenInfoBase::identifyOnNotices()
 {
     m_rereads = 0;
     identifyAgain();
     scheduleReread();
 }
 
-void ScreenFollower::reread()
+void LiveScreenInfoBase::reread()
 {
     ++m_rereads;
     identifyAgain();
     scheduleReread();
 }
 
-void ScreenFollower::scheduleReread()
+void LiveScreenInfoBase::scheduleReread()
 {
     constexpr int Rereads = int(std::size(RereadAfterMs));
     if (m_rereads >= Rereads)
@@ -72,15 +72,16 @@ void ScreenFollower::scheduleReread()
     m_reread.start(RereadAfterMs[m_rereads] - since);
 }
 
-void ScreenFollower::adopt(std::unique_ptr<LiveScreen> screen)
+void LiveScreenInfoBase::adopt(std::unique_ptr<LiveScreen> screen)
 {
     // Reached from QML through a list property: the engine must not collect it while listed.
     QQmlEngine::setObjectOwnership(screen.get(), QQmlEngine::CppOwnership);
-    connect(screen.get(), &LiveScreen::geometryChanged, this, &ScreenFollower::updateDesktopRect);
+    connect(screen.get(), &LiveScreen::geometryChanged, this,
+            &LiveScreenInfoBase::updateDesktopRect);
     m_owned.push_back({std::move(screen), false});
 }
 
-void ScreenFollower::handOut(LiveScreen *screen)
+void LiveScreenInfoBase::handOut(LiveScreen *screen)
 {
     for (Owned &owned : m_owned) {
         if (owned.screen.get() == screen)
@@ -88,8 +89,8 @@ void ScreenFollower::handOut(LiveScreen *screen)
     }
 }
 
-void ScreenFollower::follow(const QList<LiveScreen *> &listed, const QList<LiveScreen *> &left,
-                            bool announce)
+void LiveScreenInfoBase::follow(const QList<LiveScreen *> &listed, const QList<LiveScreen *> &left,
+                                bool announce)
 {
     m_listed = listed;
     for (LiveScreen *screen : left)
@@ -103,7 +104,7 @@ void ScreenFollower::follow(const QList<LiveScreen *> &listed, const QList<LiveS
         emit screensChanged();
 }
 
-void ScreenFollower::release(LiveScreen *screen)
+void LiveScreenInfoBase::release(LiveScreen *screen)
 {
     const auto owned = std::find_if(m_owned.begin(), m_owned.end(),
                                     [screen](const Owned &o) { return o.screen.get() == screen; });
@@ -125,7 +126,7 @@ void ScreenFollower::release(LiveScreen *screen)
     QQmlEngine::setObjectOwnership(handedOff, QQmlEngine::JavaScriptOwnership);
 }
 
-void ScreenFollower::updateDesktopRect()
+void LiveScreenInfoBase::updateDesktopRect()
 {
     QRect desktop;
     for (const LiveScreen *screen : qAsConst(m_listed))
@@ -136,7 +137,7 @@ void ScreenFollower::updateDesktopRect()
     emit desktopRectChanged();
 }
 
-void ScreenFollower::updateRefreshRate()
+void LiveScreenInfoBase::updateRefreshRate()
 {
     const QSize rate = tessellon::compositionRefreshRate();
     if (rate == m_refreshRate)
