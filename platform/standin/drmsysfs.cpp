@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The device model of a Linux DRM sysfs tree (/sys/class/drm). Each connector entry
-// "cardN-NAME" is a display output named NAME, as Wayland compositors and Qt name outputs, or
-// "cardN-NAME" where another connector carries the same NAME; a connected connector has one
-// monitor, which is also a present monitor device whose "EDID" value is the connector's edid
-// file. What the tree holds is untrusted: every read is capped,
-// only regular files are read, and whatever can't be read counts as absent.
+// "cardN-NAME" is a display output named NAME, as Wayland compositors and Qt name outputs (by
+// its whole entry where another connector's NAME is the same); a connected connector has one
+// monitor, which is also a present monitor device whose "EDID" value is the connector's edid file.
+// What the tree holds is untrusted: every read is capped, only regular files are read, and whatever
+// can't be read counts as absent.
 
 #include "devicemodel.h"
 #include "edidblocks.h"
