@@ -260,7 +260,7 @@ int checkThisMachine(const std::optional<std::string> &drmRoot)
     }
     const std::string lookedIn = "in " + root;
 #endif
-    if (tessellon::runSelfCheck(std::cout) == 0)
+    if (tessellon::runSelfCheckCountingDevices(std::cout) == 0)
         std::cerr << ProgramName << ": no display device found " << lookedIn << '\n';
     return ExitOk;
 }
