@@ -3,6 +3,7 @@
 
 #include "compositionrefreshrate.h"
 #include "identificationpass.h"
+#include "screendevicename.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -44,7 +45,8 @@ void ScreenFollower::identifyAgain()
     for (const QPointer<LiveScreen> &screen : screens) {
         if (!screen)
             continue;
-        const std::string name = screen->name().toLatin1().toStdString();
+        const QScreen *shown = screen->screen();
+        const std::string name = shown ? tessellon::displayDeviceName(*shown) : std::string();
         screen->showMonitor(tessellon::find(m_snapshot, name, m_settings.match));
     }
 }
