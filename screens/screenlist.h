@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "qmllistindex.h"
 #include "screenfollower.h"
 
 #include <QGuiApplication>
@@ -39,9 +40,9 @@ private:
         return static_cast<ScreenList *>(list->data);
     }
 
-    static int count(QQmlListProperty<S> *list) { return owner(list)->m_screens.size(); }
+    static QmlListIndex count(QQmlListProperty<S> *list) { return owner(list)->m_screens.size(); }
 
-    static S *at(QQmlListProperty<S> *list, int index)
+    static S *at(QQmlListProperty<S> *list, QmlListIndex index)
     {
         ScreenList *self = owner(list);
         if (index < 0 || index >= self->m_screens.size())

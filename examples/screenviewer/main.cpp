@@ -276,7 +276,10 @@ int main(int argc, char *argv[])
         qputenv("TESSELLON_DRM_ROOT", QFile::encodeName(tree));
     }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 6 scales by the screen's factor always.
     QGuiApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
+#endif
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(programName);
     QGuiApplication::setApplicationVersion(QStringLiteral(TESSELLON_VERSION));

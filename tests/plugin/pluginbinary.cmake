@@ -1,15 +1,30 @@
 # SPDX-License-Identifier: MIT
-# cmake -DLIBRARY=<plug-in file> [-DOBJDUMP=<objdump>] [-DNM=<nm>] -P pluginbinary.cmake
-# The plug-in file as Qt's loader reads it without loading it. The loader scans the file for the
-# metadata marker and reads the record at the last match, so the marker must be in the file
-# once, at the record, in an ELF and in a PE build alike. A PE image's export table must list
-# exactly Qt's two entry points (OBJDUMP reads it; the ELF build's symbols are checked by
-# tst_plugin). An ELF build holds the Linux stand-in, but none of the test controls that the
-# testing targets add to it (NM lists every symbol of the file, local ones too).
+# cmake -DLIBRARY=<plug-in file> -DQT_MAJOR=<5 or 6> [-DOBJDUMP=<objdump>] [-DNM=<nm>]
+#       -P pluginbinary.cmake
+# The plug-in file as Qt's loader reads it without loading it. Qt 5's loader scans the file for
+# the metadata marker and reads the record at the last match, so the marker must be in the file
+# once, at the record, in an ELF and in a PE build alike; Qt 6's record has a marker of its own
+# in a PE image, and in an ELF file is a note with Qt's name, each once as well. A PE image's
+# export table must list exactly Qt's two entry points (OBJDUMP reads it; the ELF build's symbols
+# are checked by tst_plugin). An ELF build holds the Linux stand-in, but none of the test
+# controls that the testing targets add to it (NM lists every symbol of the file, local ones
+# too).
 cmake_minimum_required(VERSION 3.16)
 
+file(READ "${LIBRARY}" magic LIMIT 2 HEX)
+if(NOT QT_MAJOR OR QT_MAJOR EQUAL 5)
+    set(marker_text "QTMETADATA  ")
+    set(metadata_function qt_plugin_query_metadata)
+elseif(magic STREQUAL "4d5a")
+    set(marker_text "QTMETADATA !")
+    set(metadata_function qt_plugin_query_metadata_v2)
+else()
+    set(marker_text "qt-project!")
+    set(metadata_function qt_plugin_query_metadata_v2)
+endif()
+
 file(READ "${LIBRARY}" content HEX)
-string(HEX "QTMETADATA  " marker)
+string(HEX "${marker_text}" marker)
 set(matches 0)
 set(from 0)
 while(TRUE)
@@ -31,9 +46,8 @@ if(NOT matches EQUAL 1)
     message(FATAL_ERROR "${LIBRARY}: the metadata marker is in the file ${matches} times "
                         "(at byte offsets ${offsets}), not once")
 endif()
-message(STATUS "metadata marker: once, at byte offset ${offsets}")
+message(STATUS "metadata marker \"${marker_text}\": once, at byte offset ${offsets}")
 
-file(READ "${LIBRARY}" magic LIMIT 2 HEX)
 if(magic STREQUAL "4d5a") # "MZ": a PE image
     execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}"
         OUTPUT_VARIABLE headers RESULT_VARIABLE result)
@@ -46,9 +60,9 @@ if(magic STREQUAL "4d5a") # "MZ": a PE image
     string(REGEX MATCHALL "\n\t\\[ *[0-9]+\\] [^\n]+" names "${table}")
     list(TRANSFORM names REPLACE "^\n\t\\[ *[0-9]+\\] " "")
     list(SORT names)
-    if(NOT names STREQUAL "qt_plugin_instance;qt_plugin_query_metadata")
+    if(NOT names STREQUAL "qt_plugin_instance;${metadata_function}")
         message(FATAL_ERROR "${LIBRARY} exports '${names}', not just qt_plugin_instance and "
-                            "qt_plugin_query_metadata")
+                            "${metadata_function}")
     endif()
     message(STATUS "exports: ${names}")
 endif()

@@ -258,8 +258,10 @@ void tst_LiveScreenInfo::screenChangeSignals()
         QWindowSystemInterface::flushWindowSystemEvents();
         break;
     case ScreenChange::Orientation:
-        // Qt passes on only the orientations that the application asked for.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+        // Qt 5 passes on only the orientations that the application asked for.
         qtScreen->setOrientationUpdateMask(Qt::PortraitOrientation);
+#endif
         QWindowSystemInterface::handleScreenOrientationChange(qtScreen, Qt::PortraitOrientation);
         QWindowSystemInterface::flushWindowSystemEvents();
         break;
