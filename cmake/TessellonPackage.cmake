@@ -28,10 +28,11 @@ install(FILES ${_tessellon_installed}/TessellonConfig.cmake
               ${_tessellon_installed}/TessellonWindowsDeployment.cmake
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Tessellon)
 
-# The deployable module for Windows, Tessellon-<version>-windows-x64-mingw.zip: Tessellon/ with
-# the DLL (stripped), qmldir and plugins.qmltypes, the package beside it, and the licence.
+# The deployable module for Windows, Tessellon-<version>-windows-x64-mingw.zip (-qt6-windows-
+# under Qt 6): Tessellon/ with the DLL (stripped), qmldir and plugins.qmltypes, the package
+# beside it, and the licence.
 if(WIN32)
-    set(_tessellon_zip ${CMAKE_BINARY_DIR}/Tessellon-${PROJECT_VERSION}-windows-x64-mingw.zip)
+    set(_tessellon_zip ${CMAKE_BINARY_DIR}/${TESSELLON_WINDOWS_ZIP_STEM}.zip)
     set(_tessellon_staging ${CMAKE_BINARY_DIR}/package)
     tessellon_package_config(${_tessellon_staging}/${_tessellon_package_path}
         "\${CMAKE_CURRENT_LIST_DIR}/../../../Tessellon")

@@ -65,6 +65,38 @@ if(magic STREQUAL "4d5a") # "MZ": a PE image
                             "${metadata_function}")
     endif()
     message(STATUS "exports: ${names}")
+
+    # What it imports from Qt's DLLs: nothing of Qt's private API, so that it loads into a later
+    # Qt of its major version. The import table names each symbol; Qt's private classes are its
+    # d-pointer classes (QQuickItemPrivate), the platform abstraction (QPlatformScreen) and the
+    # window system's side of QtGui (QWindowSystemInterface, QHighDpiScaling). What Qt's public
+    # headers call stays allowed: QQmlPrivate (QML's registration templates), QtPrivate (the
+    # connections' slot objects) and QPrivateSignal (a signal's tag argument).
+    string(REGEX MATCHALL "\tDLL Name: [^\n]+(\n\t[^\n]*)*" dlls "${headers}")
+    set(qt_imports 0)
+    set(private)
+    foreach(dll ${dlls})
+        if(NOT dll MATCHES "^\tDLL Name: Qt[56][A-Za-z]*\\.dll")
+            continue()
+        endif()
+        string(REGEX MATCHALL "\n\t[0-9a-f]+[ \t]+[0-9]+[ \t]+[^\n \t]+" symbols "${dll}")
+        foreach(symbol ${symbols})
+            string(REGEX REPLACE "^.*[ \t]" "" symbol "${symbol}")
+            math(EXPR qt_imports "${qt_imports} + 1")
+            string(REGEX REPLACE "QQmlPrivate|QtPrivate|QPrivateSignal" "" unprefixed "${symbol}")
+            if(unprefixed MATCHES "Q[A-Za-z0-9]+Private|QPlatform[A-Z]|QWindowSystemInterface|QHighDpi")
+                list(APPEND private ${symbol})
+            endif()
+        endforeach()
+    endforeach()
+    if(qt_imports EQUAL 0)
+        message(FATAL_ERROR "${LIBRARY}: no symbols imported from Qt's DLLs found in the import table")
+    endif()
+    if(private)
+        list(JOIN private "\n  " private)
+        message(FATAL_ERROR "${LIBRARY} imports Qt's private API:\n  ${private}")
+    endif()
+    message(STATUS "Qt imports: ${qt_imports} symbols, none private")
 endif()
 
 if(magic STREQUAL "7f45" AND NM)
