@@ -8,7 +8,7 @@ Window {
     id: window
 
     // The Tessellon Screen of the screen this window is on (QtQuick.Window's Screen.name).
-    readonly property QtObject monitor: {
+    readonly property Tessellon.Screen monitor: {
         const screens = Tessellon.ScreenInfo.screens;
         for (let i = 0; i < screens.length; ++i) {
             if (screens[i].name === Screen.name)

@@ -21,6 +21,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <cmath>
@@ -279,6 +280,14 @@ int main(int argc, char *argv[])
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     // Qt 6 scales by the screen's factor always.
     QGuiApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
+#else
+    // The demo screens replace the offscreen platform's own, but Qt 6's offscreen platform
+    // removes its screens again when it closes, and must find them: it is started without any.
+    QTemporaryFile noScreens;
+    if (demoMode && qgetenv("QT_QPA_PLATFORM") == "offscreen" && noScreens.open() &&
+        noScreens.write("{\"screens\": []}\n") > 0 && noScreens.flush())
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" + QFile::encodeName(noScreens.fileName()));
 #endif
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(programName);

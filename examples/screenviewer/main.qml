@@ -13,8 +13,8 @@ Window {
     // monitor as a physical object: its size, true density, native mode and HDR.
     readonly property QtObject info: Tessellon.ScreenInfo
     readonly property var screens: Tessellon.ScreenInfo.screens
-    readonly property rect desktop: Tessellon.ScreenInfo.desktopRect
-    readonly property size compositorRate: Tessellon.ScreenInfo.refreshRate
+    readonly property var desktop: Tessellon.ScreenInfo.desktopRect
+    readonly property var compositorRate: Tessellon.ScreenInfo.refreshRate
     readonly property var palette: ["#4f9dde", "#e07b53", "#5bb381", "#b57edc", "#d9b44a", "#e05f87",
                                           "#4fc1c9", "#a3b84f"]
 
@@ -340,7 +340,7 @@ Window {
                     Rectangle {
                         id: card
 
-                        readonly property QtObject screen: modelData
+                        readonly property Tessellon.Screen screen: modelData
                         readonly property bool identified: screen.manufacturer !== ""
                         readonly property real textWidth: width - 22 - cards.padding
 

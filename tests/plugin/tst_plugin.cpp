@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The built plug-in library as Qt's loader and a QML engine see it.
 
+#include <QCborMap>
+#include <QCborValue>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibrary>
@@ -80,13 +82,18 @@ void tst_Plugin::metaDataRecord()
     QVERIFY(record.data);
     QCOMPARE(query().data, record.data);
     const QByteArray bytes(static_cast<const char *>(record.data), qsizetype(record.size));
-    // Format version 0, the Qt version built with, then one CBOR map of any size.
+    // The record's format version, the Qt version built with, then one CBOR map: the interface,
+    // the class name and no further metadata.
     QVERIFY(bytes.size() > 5);
-    QCOMPARE(bytes.at(0), '\0');
+    QCOMPARE(quint8(bytes.at(0)), QPluginMetaData::CurrentMetaDataVersion);
     QCOMPARE(int(bytes.at(1)), QT_VERSION_MAJOR);
     QCOMPARE(int(bytes.at(2)), QT_VERSION_MINOR);
-    QCOMPARE(quint8(bytes.at(4)), quint8(0xbf));
-    QCOMPARE(quint8(bytes.back()), quint8(0xff));
+    const QCborMap map = QCborValue::fromCbor(bytes.mid(4)).toMap();
+    QCOMPARE(map.size(), 3);
+    QCOMPARE(map.value(2).toString(), QStringLiteral("org.qt-project.Qt.QQmlExtensionInterface"));
+    QCOMPARE(map.value(3).toString(), QStringLiteral("QmlPlugin"));
+    QVERIFY(map.value(4).isMap());
+    QVERIFY(map.value(4).toMap().isEmpty());
 #else
     const char *record = query();
     QVERIFY(record);
