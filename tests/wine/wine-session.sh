@@ -26,6 +26,9 @@
 #   reset_monitor_pnp_id            Wine's own device ID again
 #   described_properties QMLTYPES   the properties of each component of a type description,
 #                                   as tessellon-qmlhost prints them
+#   for_qt_major                    a filter: tessellon-qmlhost's expected output, written for
+#                                   Qt 5, as the host prints it under the Qt of
+#                                   $TESSELLON_QT_MAJOR (5 by default; expected/qt6.sed)
 #
 # The caller defines fail().
 
@@ -132,4 +135,12 @@ described_properties() {
         /^        Property \{ name: "/ { split($0, f, "\""); properties = properties " " f[2] }
         /^    \}/ { print component " properties:" properties }
     ' "$1" | sort
+}
+
+for_qt_major() {
+    if [ "${TESSELLON_QT_MAJOR:-5}" = 6 ]; then
+        sed -f "$(dirname "${BASH_SOURCE[0]}")/expected/qt6.sed"
+    else
+        cat
+    fi
 }
