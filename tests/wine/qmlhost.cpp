@@ -178,7 +178,8 @@ QString size(const QSizeF &s)
 }
 
 // A screen's monitor as a physical object, as 1.3 reads it from the registry's EDID, and what
-// Qt's own physicalSize says beside it (Windows' GetDeviceCaps, a guess from 96 DPI under Wine).
+// Qt's own QScreen says beside it: its physicalSize (Windows' GetDeviceCaps, a guess from 96 DPI
+// under Wine) and its monitor's maker, model and serial number.
 void describePhysicalMonitor(const QObject *screen, const QScreen *qtScreen)
 {
     print(QStringLiteral("  monitorSize %1 mm, monitorDotsPerInch %2, monitorPixelDensity %3")
@@ -194,10 +195,13 @@ void describePhysicalMonitor(const QObject *screen, const QScreen *qtScreen)
               .arg(screen->property("maxLuminance").toDouble(), 0, 'f', 3)
               .arg(screen->property("maxFrameAverageLuminance").toDouble(), 0, 'f', 3)
               .arg(screen->property("minLuminance").toDouble(), 0, 'f', 3));
-    if (qtScreen)
+    if (qtScreen) {
         print(QStringLiteral("  Qt's physicalSize %1 mm, physicalDotsPerInch %2")
                   .arg(size(qtScreen->physicalSize()))
                   .arg(qtScreen->physicalDotsPerInchX(), 0, 'f', 3));
+        print(QStringLiteral("  Qt's manufacturer \"%1\", model \"%2\", serialNumber \"%3\"")
+                  .arg(qtScreen->manufacturer(), qtScreen->model(), qtScreen->serialNumber()));
+    }
 }
 
 // With `devices`, each screen's monitor device facts of 1.2 as well; with `physical`, 1.3's.
