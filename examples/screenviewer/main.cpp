@@ -186,7 +186,7 @@ QString screensText(QObject *info)
         // An identified monitor always has a manufacturer: its name or its three letters.
         if (screen->property("manufacturer").toString().isEmpty())
             out << "  " << QStringLiteral("Unidentified").leftJustified(14)
-                << unidentifiedText(screen->property("name").toString()) << '\n';
+                << unidentifiedScreenText(screen->property("index").toInt()) << '\n';
     }
     out.flush();
     return report;

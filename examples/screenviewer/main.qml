@@ -105,7 +105,7 @@ Window {
     // What a card says under its title: the manufacturer, or why the monitor is unknown.
     function monitorText(screen) {
         return screen.manufacturer !== "" ? screen.manufacturer
-                                          : unidentifiedScreens.reason(screen.name);
+                                          : unidentifiedScreens.reason(screen.index);
     }
 
     function monitorTitle(screen) {

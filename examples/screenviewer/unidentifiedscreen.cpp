@@ -2,6 +2,11 @@
 #include "unidentifiedscreen.h"
 
 #include "displaydevices.h"
+#include "screendevicename.h"
+
+#include <QGuiApplication>
+#include <QList>
+#include <QScreen>
 
 #include <cstring>
 
@@ -41,4 +46,12 @@ QString unidentifiedText(const QString &screenName)
     if (why.pnpId.empty() || why.pnpId == "Default")
         return QStringLiteral("monitor without EDID");
     return QStringLiteral("monitor %1 without a valid EDID").arg(QString::fromStdString(why.pnpId));
+}
+
+QString unidentifiedScreenText(int index)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const QScreen *screen = index >= 0 && index < screens.size() ? screens.at(index) : nullptr;
+    return unidentifiedText(screen ? QString::fromStdString(tessellon::displayDeviceName(*screen))
+                                   : QString());
 }

@@ -30,14 +30,18 @@ UnidentifiedScreen whyUnidentified(const char *screenName);
 // like this screen".
 QString unidentifiedText(const QString &screenName);
 
-// unidentifiedText for QML.
+// unidentifiedText of the display device that shows Qt's screen `index` (a Screen's `index`),
+// as the identification names it (Qt 6 names a Windows screen after its monitor, not its device).
+QString unidentifiedScreenText(int index);
+
+// unidentifiedScreenText for QML.
 class UnidentifiedScreens : public QObject
 {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE QString reason(const QString &screenName) const
+    Q_INVOKABLE QString reason(int screenIndex) const
     {
-        return unidentifiedText(screenName);
+        return unidentifiedScreenText(screenIndex);
     }
 };
