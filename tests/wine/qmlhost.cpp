@@ -16,6 +16,7 @@
 #include <dwmapi.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -63,16 +64,20 @@ QString compact(const QJsonObject &object)
 }
 
 // The record that qt_plugin_query_metadata points at: the 12-byte marker, then a binary JSON
-// document whose header (tag, version) is followed by the root object's size.
-QJsonObject queriedMetaData(const char *record)
+// document whose header (tag, version) is followed by the root object's size. Whether it is
+// the record that Qt's loader reads from the file: the bytes at the file's last marker, where
+// the loader looks.
+bool sameRecordAsInFile(const char *record, const QString &path)
 {
-    const char *document = record + 12;
     quint32 objectSize = 0;
-    std::memcpy(&objectSize, document + 8, sizeof objectSize);
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    return QJsonDocument::fromBinaryData(QByteArray(document, int(8 + objectSize))).object();
-    QT_WARNING_POP
+    std::memcpy(&objectSize, record + 12 + 8, sizeof objectSize);
+    const QByteArray queried(record, int(12 + 8 + objectSize));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.readAll();
+    const int at = content.lastIndexOf(queried.left(12));
+    return at >= 0 && content.mid(at, queried.size()) == queried;
 }
 
 // The properties of a QML type as the loaded library's meta-object declares them: a line for
@@ -283,9 +288,9 @@ int main(int argc, char *argv[])
         reinterpret_cast<void *>(GetProcAddress(module, "qt_plugin_query_metadata")));
     check(query != nullptr, QStringLiteral("the library exports qt_plugin_query_metadata"));
     if (query) {
-        const QJsonObject queried = queriedMetaData(query());
         print(QStringLiteral("metadata from qt_plugin_query_metadata: ") +
-              (queried == scanned ? QStringLiteral("the same") : compact(queried)));
+              (sameRecordAsInFile(query(), path) ? QStringLiteral("the same")
+                                                 : QStringLiteral("another record")));
     }
 
     describeScreens(info);
