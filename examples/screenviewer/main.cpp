@@ -309,10 +309,12 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     const QString platform = QGuiApplication::platformName();
-    // Other platforms remove their own screens again when they close the connection.
-    const bool replaceScreens =
-        platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-    const bool windowless = parser.isSet(textOnly) || replaceScreens;
+    // The demo screens replace Qt's offscreen screen, which Qt 5 keeps to the end and Qt 6 is
+    // started without. Other platforms remove their own screens again when they close, the
+    // minimal one too: the demo screens go beside them. Neither of the two opens a window.
+    const bool replaceScreens = platform == QLatin1String("offscreen");
+    const bool windowless =
+        parser.isSet(textOnly) || replaceScreens || platform == QLatin1String("minimal");
     if (windowless && parser.isSet(screenshot))
         return fail(QStringLiteral("--screenshot needs a window, which --text and the %1 platform "
                                    "don't open")

@@ -8,7 +8,7 @@
 # export table must list exactly Qt's two entry points (OBJDUMP reads it; the ELF build's symbols
 # are checked by tst_plugin). An ELF build holds the Linux stand-in, but none of the test
 # controls that the testing targets add to it (NM lists every symbol of the file, local ones
-# too).
+# too), and imports nothing of Qt's private API.
 cmake_minimum_required(VERSION 3.16)
 
 file(READ "${LIBRARY}" magic LIMIT 2 HEX)
@@ -112,4 +112,14 @@ if(magic STREQUAL "7f45" AND NM)
         message(FATAL_ERROR "${LIBRARY} holds test controls:\n${hooks}")
     endif()
     message(STATUS "test controls: none")
+
+    # Qt's private API is versioned Qt_5_PRIVATE_API or Qt_6_PRIVATE_API, and holds only for the
+    # very Qt release that a library is built against: the plug-in must load into later ones.
+    execute_process(COMMAND "${NM}" -D --undefined-only "${LIBRARY}"
+        OUTPUT_VARIABLE imports RESULT_VARIABLE result)
+    string(REGEX MATCHALL "[^\n]*@Qt_[0-9]+_PRIVATE_API[^\n]*" private "${imports}")
+    if(NOT result EQUAL 0 OR private)
+        message(FATAL_ERROR "${LIBRARY} imports Qt's private API (${result}):\n${private}")
+    endif()
+    message(STATUS "Qt's private API: none imported")
 endif()
