@@ -3,6 +3,7 @@
 
 #include "qmltext.h"
 #include "screenidentification.h"
+#include "screenorientation.h"
 
 #include <QScreen>
 
@@ -30,7 +31,7 @@ QString Screen::name() const
 
 Qt::ScreenOrientation Screen::orientation() const
 {
-    return m_screen ? m_screen->orientation() : Qt::PrimaryOrientation;
+    return m_screen ? screenOrientation(*m_screen) : Qt::PrimaryOrientation;
 }
 
 QSizeF Screen::physicalSize() const

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "screenidentification.h"
 
+#include "displaydevicename.h"
 #include "displaydevices.h"
 #include "edidcollection.h"
 
-#include <QByteArray>
-#include <QScreen>
-#include <QString>
-
 #include <memory>
+#include <string>
 
 namespace tessellon {
 
@@ -30,8 +28,8 @@ const MonitorRecord &identifyMonitor(QScreen *screen)
     // The database first: the first identification collects the records before any name is
     // read.
     const MonitorDatabase &database = monitorDatabase();
-    const QByteArray name = screen->name().toLatin1();
-    return database.lookup(findMonitorPnpId(name.constData()));
+    const std::string name = displayDeviceName(*screen);
+    return database.lookup(findMonitorPnpId(name.c_str()));
 }
 
 } // namespace tessellon
