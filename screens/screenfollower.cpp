@@ -2,7 +2,6 @@
 #include "screenfollower.h"
 
 #include "compositionrefreshrate.h"
-#include "identificationpass.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -35,10 +34,7 @@ ScreenFollower::~ScreenFollower()
 
 void ScreenFollower::identifyAgain()
 {
-    {
-        const tessellon::IdentificationPass pass;
-        m_snapshot = tessellon::mergeMonitorSnapshots(m_snapshot, tessellon::takeMonitorSnapshot());
-    }
+    m_snapshot = tessellon::mergeMonitorSnapshots(m_snapshot, tessellon::takeMonitorSnapshot());
     // Guarded: the signals that these emit may reach code that changes the screens.
     const QList<QPointer<LiveScreen>> screens(m_listed.cbegin(), m_listed.cend());
     for (const QPointer<LiveScreen> &screen : screens) {
