@@ -26,7 +26,8 @@ ScreenFollower::~ScreenFollower()
     m_listed.clear();
     for (Owned &owned : m_owned)
         owned.screen.reset();
-    // Whatever QML still holds reads null from now on, as it did before screens were freed.
+    // The screens handed to QML that have left go too: whatever QML still holds of them reads
+    // null from now on.
     const std::vector<LiveScreen *> handedOff = std::exchange(m_handedOff, {});
     for (LiveScreen *screen : handedOff)
         delete screen;
