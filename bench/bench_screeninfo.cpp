@@ -4,12 +4,15 @@
 // afresh for every screen, and its monitor looked up in the process-wide database. And what
 // a change of the screens costs the 1.1 LiveScreenInfo and the 1.2 DeviceScreenInfo, which take
 // a new snapshot of the monitors at every change and identify every screen in it again, and
-// what a burst of display notices costs them when nothing changed: one snapshot, no signal.
+// what a burst of display notices costs them and the 1.3 PhysicalScreenInfo when nothing
+// changed: one snapshot, no signal, at the burst's end and again at each of the two reads after
+// it.
 #include "allocationcounter.h"
 #include "benchmarkrunner.h"
 #include "devicescreeninfo.h"
 #include "livescreeninfo.h"
 #include "moduleversions.h"
+#include "physicalscreeninfo.h"
 #include "screeninfo.h"
 #include "signallog.h"
 #include "testdevicemodel.h"
@@ -134,7 +137,8 @@ void measureDeviceScreenChange(benchmark::State &state, bool knownMonitor)
 
 // The end of a burst of display notices after which nothing has changed, as each burst ends:
 // one snapshot of the monitors, and not one signal from the ScreenInfo or its screens. Checked
-// once through the notices themselves, a burst of them, then measured from the burst's end.
+// once through the notices themselves, a burst of them, then measured from the burst's end. The
+// reads 1 s and 3 s after a burst are the same look again, so a burst costs three of these.
 template <class Info> void measureNotice(benchmark::State &state, IdentificationSettings settings)
 {
     testscreens::replaceAll(fourScreens());
@@ -155,13 +159,22 @@ template <class Info> void measureNotice(benchmark::State &state, Identification
         const bool oneLook = burst.wait(10 * DisplayChangeNotices::MaxBurstMs) &&
                              callCounts().getClassDevs - burstBefore == 1;
 
-        const int collectionsBefore = callCounts().getClassDevs;
+        const CallCounts callsBefore = callCounts();
         const std::uint64_t before = allocationCount();
         for (auto _ : state)
             emit notices.displaysChanged();
-        const int collections = callCounts().getClassDevs - collectionsBefore;
+        const CallCounts &calls = callCounts();
+        const int collections = calls.getClassDevs - callsBefore.getClassDevs;
         state.counters["allocs"] = benchmark::Counter(double(allocationCount() - before),
                                                       benchmark::Counter::kAvgIterations);
+        // What a look asks the system: one device set and, per monitor device, its key and
+        // its values; the display devices, an output and its monitors at a time.
+        const int win32Calls = (calls.getClassDevs - callsBefore.getClassDevs) +
+                               (calls.openDevRegKey - callsBefore.openDevRegKey) +
+                               (calls.regEnumValue - callsBefore.regEnumValue) +
+                               (calls.enumDisplayDevices - callsBefore.enumDisplayDevices);
+        state.counters["win32 calls"] =
+            benchmark::Counter(double(win32Calls), benchmark::Counter::kAvgIterations);
         state.counters["collections"] =
             benchmark::Counter(double(collections), benchmark::Counter::kAvgIterations);
         int emitted = 0;
@@ -187,6 +200,11 @@ void measureDeviceNotice(benchmark::State &state)
     measureNotice<DeviceScreenInfo>(state, moduleversions::Version12);
 }
 
+void measurePhysicalNotice(benchmark::State &state)
+{
+    measureNotice<PhysicalScreenInfo>(state, moduleversions::Version13);
+}
+
 } // namespace
 
 BENCHMARK(measureScreenInfo)->Name("ScreenInfo/4 screens")->Unit(benchmark::kMicrosecond);
@@ -208,6 +226,9 @@ BENCHMARK(measureLiveNotice)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(measureDeviceNotice)
     ->Name("DeviceScreenInfo/4 screens, a notice with nothing changed")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(measurePhysicalNotice)
+    ->Name("PhysicalScreenInfo/4 screens, a notice with nothing changed")
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

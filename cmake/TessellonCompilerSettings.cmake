@@ -9,6 +9,12 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     endif()
 endif()
 
+# GNU ld writes the time of the link into every PE file's header; without it two builds of one
+# commit give the same DLL and programs, and so the same zips.
+if(MINGW)
+    add_link_options(-Wl,--no-insert-timestamp)
+endif()
+
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)

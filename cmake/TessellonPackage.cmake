@@ -13,8 +13,9 @@ function(tessellon_package_config dir module_dir)
         ${dir}/TessellonConfig.cmake @ONLY)
     write_basic_package_version_file(${dir}/TessellonConfigVersion.cmake
         VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/TessellonWindowsDeployment.cmake
-        ${dir}/TessellonWindowsDeployment.cmake COPYONLY)
+    foreach(module TessellonWindowsDeployment TessellonZip)
+        configure_file(${PROJECT_SOURCE_DIR}/cmake/${module}.cmake ${dir}/${module}.cmake COPYONLY)
+    endforeach()
 endfunction()
 
 set(_tessellon_package_path lib/cmake/Tessellon)
@@ -26,17 +27,36 @@ tessellon_package_config(${_tessellon_installed} ${TESSELLON_INSTALL_QMLDIR}/Tes
 install(FILES ${_tessellon_installed}/TessellonConfig.cmake
               ${_tessellon_installed}/TessellonConfigVersion.cmake
               ${_tessellon_installed}/TessellonWindowsDeployment.cmake
+              ${_tessellon_installed}/TessellonZip.cmake
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Tessellon)
 
-# The deployable module for Windows, Tessellon-<version>-windows-x64-mingw.zip: Tessellon/ with
-# the DLL (stripped), qmldir and plugins.qmltypes, the package beside it, and the licence.
+# tessellon_readme(TEMPLATE OUTPUT): a zip's README.txt, made at build time from TEMPLATE and
+# the QML API's page, which lists every version (TessellonReadme.cmake).
+function(tessellon_readme template output)
+    set(api_doc ${PROJECT_SOURCE_DIR}/docs/qml-api.md)
+    set(script ${PROJECT_SOURCE_DIR}/cmake/TessellonReadme.cmake)
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -DAPI_DOC=${api_doc} -DTEMPLATE=${template} -DOUTPUT=${output}
+                -DPROJECT_VERSION=${PROJECT_VERSION} -P ${script}
+        DEPENDS ${api_doc} ${template} ${script}
+        COMMENT "Writing ${output}"
+        VERBATIM)
+endfunction()
+
+# The deployable module for Windows, Tessellon-<version>-windows-x64-mingw.zip, one folder of
+# that name: Tessellon/ with the DLL (stripped), qmldir and plugins.qmltypes, the package beside
+# it, the licence and a README.txt.
 if(WIN32)
-    set(_tessellon_zip ${CMAKE_BINARY_DIR}/Tessellon-${PROJECT_VERSION}-windows-x64-mingw.zip)
-    set(_tessellon_staging ${CMAKE_BINARY_DIR}/package)
+    set(_tessellon_zip_name Tessellon-${PROJECT_VERSION}-windows-x64-mingw)
+    set(_tessellon_zip ${CMAKE_BINARY_DIR}/${_tessellon_zip_name}.zip)
+    set(_tessellon_staging ${CMAKE_BINARY_DIR}/package/${_tessellon_zip_name})
     tessellon_package_config(${_tessellon_staging}/${_tessellon_package_path}
         "\${CMAKE_CURRENT_LIST_DIR}/../../../Tessellon")
     configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${_tessellon_staging}/LICENSE COPYONLY)
-    set(_tessellon_zip_inputs $<TARGET_FILE:Tessellon> ${TESSELLON_QML_DIR}/qmldir)
+    tessellon_readme(${PROJECT_SOURCE_DIR}/cmake/TessellonModuleReadme.txt.in
+        ${_tessellon_staging}/README.txt)
+    set(_tessellon_zip_inputs $<TARGET_FILE:Tessellon> ${TESSELLON_QML_DIR}/qmldir
+        ${_tessellon_staging}/README.txt ${PROJECT_SOURCE_DIR}/cmake/TessellonZip.cmake)
     if(_tessellon_dump_types)
         list(APPEND _tessellon_zip_inputs ${TESSELLON_QML_DIR}/plugins.qmltypes)
     endif()
@@ -44,11 +64,12 @@ if(WIN32)
         COMMAND ${CMAKE_COMMAND} -E remove_directory ${_tessellon_staging}/Tessellon
         COMMAND ${CMAKE_COMMAND} -E copy_directory ${TESSELLON_QML_DIR}
                 ${_tessellon_staging}/Tessellon
-        COMMAND ${CMAKE_STRIP} --strip-all
+        # strip writes the time of its run into a PE file's header, unless SOURCE_DATE_EPOCH
+        # gives one: 0, as the link leaves it.
+        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_STRIP} --strip-all
                 ${_tessellon_staging}/Tessellon/$<TARGET_FILE_NAME:Tessellon>
-        COMMAND ${CMAKE_COMMAND} -E tar cf ${_tessellon_zip} --format=zip
-                Tessellon ${_tessellon_package_path} LICENSE
-        WORKING_DIRECTORY ${_tessellon_staging}
+        COMMAND ${CMAKE_COMMAND} -DFOLDER=${_tessellon_staging} -DZIP=${_tessellon_zip}
+                -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/TessellonZip.cmake
         DEPENDS Tessellon ${_tessellon_zip_inputs}
         COMMENT "Packing the Tessellon module into ${_tessellon_zip}"
         VERBATIM)

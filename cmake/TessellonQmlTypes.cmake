@@ -4,6 +4,11 @@
 # Writes MODULE_DIR/plugins.qmltypes from the built plug-in, on Qt's offscreen platform so that
 # it needs no display. PRELOAD is the sanitizer runtime of a sanitizer build, which the tool
 # must load before the plug-in; the tool's own leaks are not the plug-in's and are not checked.
+#
+# The description is dumped at the newest version that the plug-in registers, read from a first
+# dump at 1.0 (every version's exports are listed whichever version is imported). The tool runs
+# in the import folder and is given it as ".", so that the command line it writes into the file
+# holds no path of the build machine.
 get_filename_component(import_dir "${MODULE_DIR}" DIRECTORY)
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(ENV{QML2_IMPORT_PATH} "${import_dir}")
@@ -11,13 +16,34 @@ if(PRELOAD)
     set(ENV{LD_PRELOAD} "${PRELOAD}")
     set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 endif()
-execute_process(
-    COMMAND "${QMLPLUGINDUMP}" -nonrelocatable Tessellon 1.2 "${import_dir}"
-    OUTPUT_FILE "${MODULE_DIR}/plugins.qmltypes.new"
-    ERROR_VARIABLE errors
-    RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    file(REMOVE "${MODULE_DIR}/plugins.qmltypes.new")
-    message(FATAL_ERROR "qmlplugindump failed (${result}):\n${errors}")
+
+function(tessellon_dump_types version output)
+    execute_process(
+        COMMAND "${QMLPLUGINDUMP}" -nonrelocatable Tessellon ${version} .
+        WORKING_DIRECTORY "${import_dir}"
+        OUTPUT_FILE "${output}"
+        ERROR_VARIABLE errors
+        RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        file(REMOVE "${output}")
+        message(FATAL_ERROR "qmlplugindump at ${version} failed (${result}):\n${errors}")
+    endif()
+endfunction()
+
+set(dump "${MODULE_DIR}/plugins.qmltypes.new")
+tessellon_dump_types(1.0 "${dump}")
+file(STRINGS "${dump}" export_lines REGEX "exports: ")
+set(newest 0)
+foreach(line IN LISTS export_lines)
+    string(REGEX MATCHALL "\"Tessellon/[A-Za-z]+ 1\\.[0-9]+\"" exports "${line}")
+    foreach(exported IN LISTS exports)
+        string(REGEX REPLACE "^.* 1\\.([0-9]+)\"$" "\\1" minor "${exported}")
+        if(minor GREATER newest)
+            set(newest ${minor})
+        endif()
+    endforeach()
+endforeach()
+if(newest GREATER 0)
+    tessellon_dump_types(1.${newest} "${dump}")
 endif()
-file(RENAME "${MODULE_DIR}/plugins.qmltypes.new" "${MODULE_DIR}/plugins.qmltypes")
+file(RENAME "${dump}" "${MODULE_DIR}/plugins.qmltypes")

@@ -13,7 +13,8 @@
 #       DESTINATION (made afresh; default TARGET-deployed in the current build folder).
 #       QML_FILES are the QML files whose imports it needs (main.qml), FILES other files to put
 #       beside the executable, PROGRAMS other executables of the build to put there, and ZIP a
-#       zip file to pack the folder into, as a folder of its name. The Tessellon module is the
+#       zip file to pack the folder into, as a folder of its name, the same bytes from every
+#       build of one commit (TessellonZip.cmake). The Tessellon module is the
 #       one of the Tessellon build, or, in an application's build, the one that
 #       find_package(Tessellon) found.
 #
@@ -146,8 +147,11 @@ if(CMAKE_SCRIPT_MODE_FILE)
         endforeach()
     endwhile()
 
+    # strip writes the time of its run into a PE file's header, unless SOURCE_DATE_EPOCH gives
+    # one: 0, so that every deployment of the same files is the same bytes.
     foreach(binary ${binaries})
-        execute_process(COMMAND ${STRIP} --strip-all ${binary}
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+                                ${STRIP} --strip-all ${binary}
             RESULT_VARIABLE result ERROR_VARIABLE error)
         if(NOT result EQUAL 0)
             message(FATAL_ERROR "${STRIP} --strip-all ${binary} failed: ${error}")
@@ -155,11 +159,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endforeach()
 
     if(ZIP)
-        get_filename_component(parent ${DESTINATION} DIRECTORY)
-        get_filename_component(name ${DESTINATION} NAME)
-        file(REMOVE ${ZIP})
-        execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip ${name}
-            WORKING_DIRECTORY ${parent} RESULT_VARIABLE result)
+        execute_process(COMMAND ${CMAKE_COMMAND} -DFOLDER=${DESTINATION} -DZIP=${ZIP}
+                                -DSOURCE_DIR=${SOURCE_DIR} -P ${ZIP_SCRIPT}
+            RESULT_VARIABLE result)
         if(NOT result EQUAL 0)
             message(FATAL_ERROR "could not pack ${DESTINATION} into ${ZIP}")
         endif()
@@ -169,6 +171,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 set(_tessellon_deployment_script ${CMAKE_CURRENT_LIST_FILE})
+set(_tessellon_zip_script ${CMAKE_CURRENT_LIST_DIR}/TessellonZip.cmake)
 
 # The folders of the MinGW run time's DLLs (libstdc++, libgcc, winpthread), which the compiler
 # knows.
@@ -227,6 +230,8 @@ set(EXECUTABLE_NAME \"$<TARGET_FILE_NAME:${target}>\")
 set(PROGRAMS \"${programs}\")
 set(DESTINATION \"${ARG_DESTINATION}\")
 set(ZIP \"${ARG_ZIP}\")
+set(ZIP_SCRIPT \"${_tessellon_zip_script}\")
+set(SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
 set(QT_PREFIX \"${qt_prefix}\")
 set(QT_PLUGINS platforms/qwindows.dll)
 set(IMPORT_DIRS \"${module_imports};${qt_prefix}/qml\")
@@ -243,7 +248,8 @@ set(STRIP \"${CMAKE_STRIP}\")
     add_custom_command(OUTPUT ${outputs}
         COMMAND ${CMAKE_COMMAND} -DSETTINGS=${settings} -P ${_tessellon_deployment_script}
         DEPENDS ${target} ${ARG_PROGRAMS} ${programs} ${qml_files} ${files} ${settings}
-                ${_tessellon_deployment_script} ${module_depends} ${module_dir}/qmldir
+                ${_tessellon_deployment_script} ${_tessellon_zip_script} ${module_depends}
+                ${module_dir}/qmldir
         COMMENT "Deploying ${target} with Qt, its QML modules and the MinGW run time"
         VERBATIM)
     add_custom_target(${target}_deployment ALL DEPENDS ${outputs})

@@ -23,7 +23,12 @@ const char *verdict(bool found, bool expected)
 
 } // namespace
 
-std::size_t runSelfCheck(std::ostream &stream)
+void runSelfCheck(std::ostream &stream)
+{
+    runSelfCheckCountingDevices(stream);
+}
+
+std::size_t runSelfCheckCountingDevices(std::ostream &stream)
 {
     const std::vector<DisplayDeviceRecord> devices = enumerateDisplayDevices();
     for (const DisplayDeviceRecord &device : devices)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "screenfollower.h"
+#include "livescreeninfobase.h"
 
 #include <QGuiApplication>
 #include <QList>
@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <memory>
 
-// A ScreenFollower over screens of the type `S` (LiveScreen or a subclass): one for every
+// A LiveScreenInfoBase over screens of the type `S` (LiveScreen or a subclass): one for every
 // screen Qt lists, in Qt's order, made when Qt adds it; a screen that Qt removes leaves the
 // list. A version's ScreenInfo derives from it and declares `screens`, read through screens().
-template <class S> class ScreenList : public ScreenFollower
+template <class S> class ScreenList : public LiveScreenInfoBase
 {
 public:
     // Read-only for QML: the list is Qt's.
@@ -34,7 +34,7 @@ public:
     }
 
 protected:
-    explicit ScreenList(IdentificationSettings settings) : ScreenFollower(settings)
+    explicit ScreenList(IdentificationSettings settings) : LiveScreenInfoBase(settings)
     {
         // An engine may run under a mere QCoreApplication, which has no screens to follow.
         if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {

@@ -19,7 +19,7 @@ WindowScreen::WindowScreen(QObject *attachee, PhysicalScreenInfo *info)
     : QObject(attachee), m_info(info)
 {
     if (m_info)
-        connect(m_info, &ScreenFollower::screensChanged, this, &WindowScreen::update);
+        connect(m_info, &LiveScreenInfoBase::screensChanged, this, &WindowScreen::update);
     if (auto *item = qobject_cast<QQuickItem *>(attachee)) {
         connect(item, &QQuickItem::windowChanged, this,
                 [this](QQuickWindow *window) { followWindow(window); });

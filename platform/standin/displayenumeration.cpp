@@ -27,9 +27,9 @@ template <std::size_t N> void setField(CHAR (&field)[N], const std::string &text
     std::memcpy(field, text.data(), text.size() < N ? text.size() : N - 1);
 }
 
-template <std::size_t N> std::string fieldText(const std::string &text)
+template <std::size_t N> std::string_view fieldText(const std::string &text)
 {
-    return text.substr(0, N - 1);
+    return std::string_view(text).substr(0, N - 1);
 }
 
 // Fills only the members that `cb` says the caller's structure has; DeviceID and DeviceKey
@@ -70,16 +70,22 @@ BOOL EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA lpDisp
         return TRUE;
     }
     // Monitors are asked for by the output's DeviceName, as this call gave it: cut to its field.
+    // Windows names each output alone; a name that several outputs carry here (two long names
+    // equal in their first 31 characters) can't tell which output's monitors are meant, and
+    // answers none rather than another output's.
     const std::string_view outputName(lpDevice);
+    const DisplayOutput *named = nullptr;
     for (const DisplayOutput &output : *outputs) {
         if (fieldText<sizeof(DISPLAY_DEVICEA::DeviceName)>(output.deviceName) != outputName)
             continue;
-        if (iDevNum >= output.monitors.size())
+        if (named)
             return FALSE;
-        const DisplayMonitor &monitor = output.monitors[iDevNum];
-        fill(*lpDisplayDevice, monitor.deviceName, monitor.deviceString, monitor.stateFlags,
-             monitor.deviceId, monitor.writesDeviceId);
-        return TRUE;
+        named = &output;
     }
-    return FALSE;
+    if (!named || iDevNum >= named->monitors.size())
+        return FALSE;
+    const DisplayMonitor &monitor = named->monitors[iDevNum];
+    fill(*lpDisplayDevice, monitor.deviceName, monitor.deviceString, monitor.stateFlags,
+         monitor.deviceId, monitor.writesDeviceId);
+    return TRUE;
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The device model of a Linux DRM sysfs tree (/sys/class/drm). Each connector entry
-// "cardN-NAME" is a display output named NAME, as Wayland compositors and Qt name outputs; a
-// connected connector has one monitor, which is also a present monitor device whose "EDID"
-// value is the connector's edid file. What the tree holds is untrusted: every read is capped,
-// only regular files are read, and whatever can't be read counts as absent.
+// "cardN-NAME" is a display output named NAME, as Wayland compositors and Qt name outputs (by
+// its whole entry where another connector's NAME is the same); a connected connector has one
+// monitor, which is also a present monitor device whose "EDID" value is the connector's edid file.
+// What the tree holds is untrusted: every read is capped, only regular files are read, and whatever
+// can't be read counts as absent.
 
 #include "devicemodel.h"
 #include "edidblocks.h"
@@ -14,6 +15,8 @@
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include <dirent.h>
 #include <limits.h>
@@ -159,6 +162,30 @@ std::string instanceNumber(std::size_t instance)
     return number;
 }
 
+// What a DISPLAY_DEVICEA's DeviceName holds of a name: its first 31 characters.
+std::string_view fieldName(const std::string &name)
+{
+    constexpr std::size_t length = sizeof(DISPLAY_DEVICEA::DeviceName) - 1;
+    return std::string_view(name).substr(0, length);
+}
+
+// Each connector's output name: its NAME, unless another connector's NAME is the same as far
+// as DeviceName holds it (the same connector on two cards, as a hybrid-graphics laptop or a
+// machine with two GPUs has): then its whole entry, card0-HDMI-A-1 beside card1-HDMI-A-1, so
+// that each card's connector is an output of its own and a screen named HDMI-A-1, which could
+// be either, is given neither's monitor.
+std::vector<std::string> outputNames(const std::vector<ConnectorEntry> &connectors)
+{
+    std::unordered_map<std::string_view, std::size_t> carrying;
+    for (const ConnectorEntry &connector : connectors)
+        ++carrying[fieldName(connector.name)];
+    std::vector<std::string> names;
+    names.reserve(connectors.size());
+    for (const ConnectorEntry &connector : connectors)
+        names.push_back(carrying[fieldName(connector.name)] > 1 ? connector.entry : connector.name);
+    return names;
+}
+
 } // namespace
 
 DeviceModel readDrmSysfs(const std::string &root)
@@ -166,6 +193,7 @@ DeviceModel readDrmSysfs(const std::string &root)
     DeviceModel model;
     bool primaryGiven = false;
     const std::vector<ConnectorEntry> connectors = listConnectors(root);
+    const std::vector<std::string> names = outputNames(connectors);
     for (std::size_t port = 0; port < connectors.size(); ++port) {
         const ConnectorEntry &connector = connectors[port];
         const std::string directory = root + '/' + connector.entry;
@@ -173,7 +201,7 @@ DeviceModel readDrmSysfs(const std::string &root)
         const bool enabled = readText(directory + "/enabled") == "enabled";
 
         DisplayOutput output;
-        output.deviceName = connector.name;
+        output.deviceName = names[port];
         output.deviceString = adapterName(root, connector.card);
         if (enabled)
             output.stateFlags |= DISPLAY_DEVICE_ATTACHED_TO_DESKTOP;
@@ -188,7 +216,7 @@ DeviceModel readDrmSysfs(const std::string &root)
             MonitorDevice device;
             device.description = pnp ? PnpMonitorName : NonPnpMonitorName;
             DisplayMonitor monitor;
-            monitor.deviceName = connector.name + "\\Monitor0";
+            monitor.deviceName = output.deviceName + "\\Monitor0";
             monitor.deviceString = device.description;
             monitor.stateFlags = DISPLAY_DEVICE_ATTACHED | (enabled ? DISPLAY_DEVICE_ACTIVE : 0);
             // A device instance per connector entry, as Windows keeps a monitor device per port:

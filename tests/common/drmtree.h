@@ -64,6 +64,12 @@ public:
         return plug(connector, monitorEdid(manufacturer, product, model, serialText, serialNumber));
     }
 
+    // The connector entry `entry` of any card ("card1-HDMI-A-1"), as plug() makes card0's.
+    bool plugEntry(const QString &entry, const QByteArray &edid)
+    {
+        return writeConnector(entry, "connected", "enabled", edid);
+    }
+
     // The connector stays, without a monitor.
     bool unplug(const QString &connector)
     {

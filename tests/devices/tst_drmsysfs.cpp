@@ -10,6 +10,7 @@
 #include "displaydevices.h"
 #include "edid.h"
 #include "edidcollection.h"
+#include "monitorsnapshot.h"
 #include "pnpid.h"
 
 #include <QtTest>
@@ -80,6 +81,8 @@ private slots:
     void badEntries();
     void manyLongConnectors();
     void chainFindsMonitorByConnectorName();
+    void twoCardsOneConnectorName_data();
+    void twoCardsOneConnectorName();
     void treeIsReadAfresh();
 };
 
@@ -325,6 +328,75 @@ void TestDrmSysfs::chainFindsMonitorByConnectorName()
     QCOMPARE(findMonitorPnpId("HDMI-A-1"), std::string());
     QCOMPARE(findMonitorPnpId("HDMI-A-2"), std::string());
     QCOMPARE(findMonitorPnpId("\\\\.\\DISPLAY1"), std::string());
+}
+
+// Two connectors of one name, each with its own unit of one model: each is an output of its own,
+// with its own device, and a screen gets the monitor of its own connector or, where the names
+// can't tell which, none; never the other unit's serial number.
+void TestDrmSysfs::twoCardsOneConnectorName_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("names");  // the outputs' DeviceNames, in the tree's order
+    QTest::addColumn<bool>("told");          // whether each is found under its own name
+    QTest::addColumn<QString>("sharedName"); // what a screen named after the connector reads
+
+    QTest::newRow("card0-HDMI-A-1, card1-HDMI-A-1")
+        << QStringList{"card0-HDMI-A-1", "card1-HDMI-A-1"}
+        << QStringList{"card0-HDMI-A-1", "card1-HDMI-A-1"} << true << "HDMI-A-1";
+    QTest::newRow("card00-DP-1, card99-DP-1")
+        << QStringList{"card00-DP-1", "card99-DP-1"} << QStringList{"card00-DP-1", "card99-DP-1"}
+        << true << "DP-1";
+    const QString longName = "DP-1-" + QString(30, 'x');
+    QTest::newRow("two cards, names equal in their first 31 characters")
+        << QStringList{"card0-" + longName + "A", "card1-" + longName + "B"}
+        << QStringList{"card0-" + longName + "A", "card1-" + longName + "B"} << true
+        << longName.left(31);
+    // Not even the entries differ within DeviceName.
+    QTest::newRow("one card, names equal in their first 31 characters")
+        << QStringList{"card0-" + longName + "A", "card0-" + longName + "B"}
+        << QStringList{"card0-" + longName + "A", "card0-" + longName + "B"} << false
+        << longName.left(31);
+}
+
+void TestDrmSysfs::twoCardsOneConnectorName()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, names);
+    QFETCH(bool, told);
+    QFETCH(QString, sharedName);
+    const QByteArray serials[] = {"CN0A123", "CN0B456"};
+    DrmTree tree;
+    for (int i = 0; i < 2; ++i)
+        tree.connector(entries[i], "connected", "enabled",
+                       monitorEdid(0x10AC, 0xA0C4, "DELL U2410", serials[i]));
+
+    const DeviceModel model = readDrmSysfs(tree.rootPath());
+    QCOMPARE(model.outputs.size(), std::size_t(2));
+    QCOMPARE(model.monitorDevices.size(), std::size_t(2));
+    QVERIFY(model.monitorDevices[0].driver != model.monitorDevices[1].driver);
+    for (int i = 0; i < 2; ++i) {
+        const DisplayOutput &output = model.outputs[std::size_t(i)];
+        QCOMPARE(QString::fromStdString(output.deviceName), names[i]);
+        QCOMPARE(output.monitors.size(), std::size_t(1));
+        QCOMPARE(output.monitors[0].deviceName, output.deviceName + "\\Monitor0");
+        QCOMPARE(output.monitors[0].deviceId,
+                 "MONITOR\\DELA0C4\\" + model.monitorDevices[std::size_t(i)].driver);
+    }
+
+    setDeviceModel(model);
+    const MonitorSnapshot snapshot = takeMonitorSnapshot();
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = names[i].left(31).toStdString();
+        const auto found = find(snapshot, name, MonitorMatch::Device);
+        if (!told) {
+            QVERIFY2(!found, name.c_str());
+            continue;
+        }
+        QVERIFY2(found, name.c_str());
+        QCOMPARE(QByteArray(found->entry.record.serialText), serials[i]);
+    }
+    for (MonitorMatch match : {MonitorMatch::Device, MonitorMatch::PnpId})
+        QVERIFY(!find(snapshot, sharedName.toStdString(), match));
 }
 
 void TestDrmSysfs::treeIsReadAfresh()

@@ -71,14 +71,19 @@ DeviceModel singleMonitorModel()
 }
 
 // What the self-check writes; `reported` takes the number of display device reports that it
-// says it wrote, by which tessellon-selfcheck tells a machine without display devices.
+// says it wrote, by which tessellon-selfcheck tells a machine without display devices. Both
+// ways of running it write the same.
 QByteArray selfCheckOutput(std::size_t *reported = nullptr)
 {
-    std::ostringstream stream;
-    const std::size_t devices = tessellon::runSelfCheck(stream);
+    std::ostringstream counting;
+    const std::size_t devices = tessellon::runSelfCheckCountingDevices(counting);
     if (reported)
         *reported = devices;
-    return QByteArray::fromStdString(stream.str());
+    std::ostringstream plain;
+    tessellon::runSelfCheck(plain);
+    if (plain.str() != counting.str())
+        return "runSelfCheck and runSelfCheckCountingDevices wrote different texts";
+    return QByteArray::fromStdString(plain.str());
 }
 
 QByteArray displayReport(const char *name, DWORD flags, const DisplayMonitor *monitor)

@@ -62,6 +62,22 @@ TestCase {
         compare(b.models, ["DELL U2410", "DELL U2410"]);
     }
 
+    // HDMI-A-1 of two cards, each with its own unit: a screen named HDMI-A-1, as Wayland names
+    // either, can't tell which card's it is and shows no monitor, in 1.1 too, rather than
+    // perhaps the other unit's serial number. DP-1, on one card only, keeps its own.
+    function test_twoCardsOneConnectorName() {
+        verify(machine.reset());
+        verify(machine.plugEntrySerial("card0-HDMI-A-1", 0x10AC, 0xA0C4, "DELL U2410", "CN0A123"));
+        verify(machine.plugEntrySerial("card1-HDMI-A-1", 0x10AC, 0xA0C4, "DELL U2410", "CN0B456"));
+        verify(machine.addScreen("HDMI-A-1", 1920, 0, 1920, 1200));
+        var b = createTemporaryObject(bindings, this);
+        verify(b);
+        compare(b.serials, ["H9XS912345", ""]);
+        compare(b.models, ["SyncMaster", ""]);
+        compare(b.pnpIds, ["SAM04EA", ""]);
+        compare(b.liveModels, ["SyncMaster", ""]);
+    }
+
     function test_unplugged() {
         verify(machine.reset());
         verify(machine.addScreen("DP-2", 1920, 0, 1920, 1200));

@@ -111,6 +111,15 @@ public:
                            serialText.toLatin1(), static_cast<std::uint32_t>(serialNumber));
     }
 
+    // plugSerial on the connector entry `entry` of any card, "card1-HDMI-A-1".
+    Q_INVOKABLE bool plugEntrySerial(const QString &entry, int manufacturer, int product,
+                                     const QString &model, const QString &serialText)
+    {
+        return m_tree.plugEntry(entry, monitorEdid(static_cast<std::uint16_t>(manufacturer),
+                                                   static_cast<std::uint16_t>(product),
+                                                   model.toLatin1(), serialText.toLatin1()));
+    }
+
     // A monitor that spreads its name over several name descriptors, one text each (at most
     // four), as monitors with long names do.
     Q_INVOKABLE bool plugNamedOver(const QString &connector, int manufacturer, int product,

@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The 1.1 and 1.2 ScreenInfos on the window system's display notices, handed on as the system's
-// would be: a burst costs one look at the monitors, only what changed signals, and a screen
-// still unidentified after a burst is tried again a bounded number of times. Over screens that
+// The 1.1 to 1.3 ScreenInfos on the window system's display notices, handed on as the system's
+// would be: a burst costs one look at the monitors, only what changed signals, and every screen
+// is read again twice after a burst, a swap whose EDID comes late included. Over screens that
 // the test adds through Qt's window-system interface and a device model.
 
 #include "devicescreeninfo.h"
 #include "livescreeninfo.h"
 #include "moduleversions.h"
+#include "physicalscreeninfo.h"
 #include "signallog.h"
 #include "standin/devicemodel.h"
 #include "testdevicemodel.h"
 #include "testscreens.h"
 
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQmlListReference>
 #include <QSignalSpy>
 #include <QtTest>
@@ -53,14 +56,16 @@ DeviceModel machine(const Attached &first, const Attached &second)
     return model;
 }
 
-std::unique_ptr<ScreenFollower> screenInfo(int minor)
+std::unique_ptr<LiveScreenInfoBase> screenInfo(int minor)
 {
     if (minor == 1)
         return std::make_unique<LiveScreenInfo>(moduleversions::Version11);
-    return std::make_unique<DeviceScreenInfo>(moduleversions::Version12);
+    if (minor == 2)
+        return std::make_unique<DeviceScreenInfo>(moduleversions::Version12);
+    return std::make_unique<PhysicalScreenInfo>(moduleversions::Version13);
 }
 
-LiveScreen *screenAt(ScreenFollower &info, int index)
+LiveScreen *screenAt(LiveScreenInfoBase &info, int index)
 {
     QQmlListReference list(&info, "screens");
     return qobject_cast<LiveScreen *>(list.at(index));
@@ -72,7 +77,7 @@ int collections()
 }
 
 // Hands on `count` notices and waits until their burst has been identified.
-bool notify(ScreenFollower &info, int count = 1)
+bool notify(LiveScreenInfoBase &info, int count = 1)
 {
     QSignalSpy burst(&info.displayChangeNotices(), &DisplayChangeNotices::displaysChanged);
     for (int i = 0; i < count; ++i)
@@ -92,6 +97,7 @@ private slots:
         // The screens are read through the list that QML reads.
         qmlRegisterUncreatableType<LiveScreen>("Tessellon", 1, 1, "Screen", QString());
         qmlRegisterUncreatableType<DeviceScreen>("Tessellon", 1, 2, "Screen", QString());
+        qmlRegisterUncreatableType<PhysicalScreen>("Tessellon", 1, 3, "Screen", QString());
     }
 
     void init()
@@ -180,66 +186,150 @@ private slots:
         QCOMPARE(collections(), before + 1);
     }
 
-    // A new monitor on DP-1 whose EDID reaches the registry after its notice: the retry finds it,
-    // and once every screen is identified nothing looks again.
-    void lateRegistryValueFoundOnRetry_data()
+    // A new monitor on DP-1 whose EDID reaches the registry a moment after its notice: at the
+    // notice the registry has no EDID for it yet, or still the old monitor's, which the screen
+    // goes on showing. The read 1 s after the burst finds it and signals DP-1's screen only.
+    void lateEdidFollowedOnReread_data()
     {
         QTest::addColumn<int>("minor");
+        QTest::addColumn<bool>("oldStillThere");
         QTest::addColumn<QString>("pnpId");
         QTest::addColumn<QByteArray>("edid");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("1.1, another model") << 1 << "SAM04EA" << samsungEdid() << "model"
-                                            << "SyncMaster";
-        QTest::newRow("1.2, another model") << 2 << "SAM04EA" << samsungEdid() << "model"
-                                            << "SyncMaster";
+        QTest::newRow("1.1, another model, no EDID yet")
+            << 1 << false << "SAM04EA" << samsungEdid() << "model"
+            << "SyncMaster";
+        QTest::newRow("1.1, another model, the old one's still")
+            << 1 << true << "SAM04EA" << samsungEdid() << "model"
+            << "SyncMaster";
         // Found by the model alone, through DP-2's device, until its own EDID comes.
-        QTest::newRow("1.2, another unit of the model") << 2 << "DELA0C4" << dellC << "serialNumber"
-                                                        << "CN0C789";
+        QTest::newRow("1.2, another unit of the model, no EDID yet")
+            << 2 << false << "DELA0C4" << dellC << "serialNumber"
+            << "CN0C789";
+        QTest::newRow("1.2, another unit of the model, the old one's still")
+            << 2 << true << "DELA0C4" << dellC << "serialNumber"
+            << "CN0C789";
+        QTest::newRow("1.3, another model, the old one's still")
+            << 3 << true << "SAM04EA" << samsungEdid() << "model"
+            << "SyncMaster";
+        QTest::newRow("1.3, another unit of the model, the old one's still")
+            << 3 << true << "DELA0C4" << dellC << "serialNumber"
+            << "CN0C789";
     }
 
-    void lateRegistryValueFoundOnRetry()
+    void lateEdidFollowedOnReread()
     {
         QFETCH(int, minor);
+        QFETCH(bool, oldStillThere);
         QFETCH(QString, pnpId);
         QFETCH(QByteArray, edid);
         QFETCH(QString, property);
         QFETCH(QString, shown);
         const auto info = screenInfo(minor);
         LiveScreen *first = screenAt(*info, 0);
+        SignalLog firstLog(first);
         SignalLog secondLog(screenAt(*info, 1));
+        const QByteArray name = property.toLatin1();
+        const QString old = first->property(name).toString();
 
-        setDeviceModel(machine({pnpId.toStdString(), {}}, {"DELA0C4", dellB}));
+        if (!oldStillThere)
+            setDeviceModel(machine({pnpId.toStdString(), {}}, {"DELA0C4", dellB}));
         const int before = collections();
         QVERIFY(notify(*info));
-        QVERIFY(first->property(property.toLatin1()).toString() != shown);
         QCOMPARE(collections(), before + 1);
+        if (oldStillThere) {
+            QCOMPARE(first->property(name).toString(), old);
+            QCOMPARE(firstLog.emitted(), QStringList());
+        } else {
+            QVERIFY(first->property(name).toString() != shown);
+        }
 
         setDeviceModel(machine({pnpId.toStdString(), edid}, {"DELA0C4", dellB}));
-        QTRY_COMPARE_WITH_TIMEOUT(first->property(property.toLatin1()).toString(), shown,
-                                  5 * ScreenFollower::RetryAfterMs[0]);
+        QTRY_COMPARE_WITH_TIMEOUT(first->property(name).toString(), shown,
+                                  5 * LiveScreenInfoBase::RereadAfterMs[0]);
         QCOMPARE(collections(), before + 2);
-        QTest::qWait(ScreenFollower::RetryAfterMs[1] - ScreenFollower::RetryAfterMs[0] + 500);
-        QCOMPARE(collections(), before + 2);
+        QVERIFY(firstLog.emitted().contains(property + "Changed"));
         QCOMPARE(secondLog.emitted(), QStringList());
     }
 
-    // A monitor that the registry never knows: tried after 1 s and 3 s, then left until the
-    // next notice.
-    void retriesAreBounded()
+    // Every burst is followed by two reads at 1 s and 3 s, whatever they find, then nothing
+    // until the next notice; reads that find what the screens show signal nothing.
+    void rereadsAreBounded_data()
     {
+        QTest::addColumn<bool>("identified");
+        QTest::newRow("every screen identified") << true;
+        QTest::newRow("a monitor the registry never knows") << false;
+    }
+
+    void rereadsAreBounded()
+    {
+        QFETCH(bool, identified);
         const auto info = screenInfo(2);
-        setDeviceModel(machine({"SAM04EA", {}}, {"DELA0C4", dellB}));
+        if (!identified)
+            setDeviceModel(machine({"SAM04EA", {}}, {"DELA0C4", dellB}));
         const int before = collections();
         QVERIFY(notify(*info));
+        SignalLog infoLog(info.get());
+        SignalLog firstLog(screenAt(*info, 0));
+        SignalLog secondLog(screenAt(*info, 1));
         QCOMPARE(collections(), before + 1);
-        QTRY_COMPARE_WITH_TIMEOUT(collections(), before + 3, 5 * ScreenFollower::RetryAfterMs[1]);
-        QTest::qWait(ScreenFollower::RetryAfterMs[1]);
+        QTRY_COMPARE_WITH_TIMEOUT(collections(), before + 3,
+                                  5 * LiveScreenInfoBase::RereadAfterMs[1]);
+        QTest::qWait(LiveScreenInfoBase::RereadAfterMs[1]);
         QCOMPARE(collections(), before + 3);
+        QCOMPARE(infoLog.emitted(), QStringList());
+        QCOMPARE(firstLog.emitted(), QStringList());
+        QCOMPARE(secondLog.emitted(), QStringList());
 
         // The next notice starts over.
         QVERIFY(notify(*info));
         QCOMPARE(collections(), before + 4);
+    }
+
+    // A notice while reads are pending starts the schedule over from its own burst: no read is
+    // lost for the later swap, and none is added.
+    void noticeDuringRereadsStartsOver()
+    {
+        const auto info = screenInfo(2);
+        const int before = collections();
+        QVERIFY(notify(*info));
+        QTRY_COMPARE_WITH_TIMEOUT(collections(), before + 2,
+                                  5 * LiveScreenInfoBase::RereadAfterMs[0]);
+        QVERIFY(notify(*info));
+        QCOMPARE(collections(), before + 3);
+        QTRY_COMPARE_WITH_TIMEOUT(collections(), before + 5,
+                                  5 * LiveScreenInfoBase::RereadAfterMs[1]);
+        QTest::qWait(LiveScreenInfoBase::RereadAfterMs[1]);
+        QCOMPARE(collections(), before + 5);
+    }
+
+    // QML calls it on the singleton: one look now, and no reads after it.
+    void identifyAgainFromQml_data()
+    {
+        QTest::addColumn<int>("minor");
+        QTest::newRow("1.1") << 1;
+        QTest::newRow("1.2") << 2;
+        QTest::newRow("1.3") << 3;
+    }
+
+    void identifyAgainFromQml()
+    {
+        QFETCH(int, minor);
+        const auto info = screenInfo(minor);
+        LiveScreen *first = screenAt(*info, 0);
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty(QStringLiteral("info"), info.get());
+        QQmlExpression call(engine.rootContext(), nullptr, QStringLiteral("info.identifyAgain()"));
+
+        setDeviceModel(machine({"SAM04EA", samsungEdid()}, {"DELA0C4", dellB}));
+        const int before = collections();
+        call.evaluate();
+        QVERIFY2(!call.hasError(), qPrintable(call.error().toString()));
+        QCOMPARE(collections(), before + 1);
+        QCOMPARE(first->model(), QStringLiteral("SyncMaster"));
+        QTest::qWait(LiveScreenInfoBase::RereadAfterMs[0] + 500);
+        QCOMPARE(collections(), before + 1);
     }
 };
 

@@ -81,6 +81,11 @@ QByteArray errorLine(const QString &file, const QByteArray &reason)
     return "tessellon-selfcheck: " + file.toLocal8Bit() + ": " + reason + '\n';
 }
 
+QByteArray explainedLine()
+{
+    return "tessellon-selfcheck: what each line means: docs/selfcheck.md in Tessellon's sources\n";
+}
+
 } // namespace
 
 class SelfCheckProgramTest : public QObject
@@ -561,21 +566,24 @@ void SelfCheckProgramTest::machine_data()
     const QString missing = m_dir.filePath("no-such-tree");
     const QString file = writeFile("drm-file", "not a tree\n");
     const QByteArray nothingFound = "tessellon-selfcheck: no display device found in ";
+    // Every report of a machine names the document that explains its lines.
+    const QByteArray explained = explainedLine();
 
     QTest::newRow("--drm-root DIR")
-        << QStringList{"--drm-root", tree} << QString() << 0 << report << QByteArray();
+        << QStringList{"--drm-root", tree} << QString() << 0 << report << explained;
     QTest::newRow("--drm-root=DIR")
-        << QStringList{"--drm-root=" + tree} << QString() << 0 << report << QByteArray();
-    QTest::newRow("TESSELLON_DRM_ROOT") << QStringList() << tree << 0 << report << QByteArray();
+        << QStringList{"--drm-root=" + tree} << QString() << 0 << report << explained;
+    QTest::newRow("TESSELLON_DRM_ROOT") << QStringList() << tree << 0 << report << explained;
     QTest::newRow("--drm-root before TESSELLON_DRM_ROOT")
-        << QStringList{"--drm-root", tree} << empty << 0 << report << QByteArray();
+        << QStringList{"--drm-root", tree} << empty << 0 << report << explained;
     QTest::newRow("empty tree") << QStringList{"--drm-root", empty} << QString() << 0 << emptyReport
-                                << nothingFound + empty.toLocal8Bit() + '\n';
+                                << nothingFound + empty.toLocal8Bit() + '\n' + explained;
     QTest::newRow("empty tree from TESSELLON_DRM_ROOT")
-        << QStringList() << empty << 0 << emptyReport << nothingFound + empty.toLocal8Bit() + '\n';
+        << QStringList() << empty << 0 << emptyReport
+        << nothingFound + empty.toLocal8Bit() + '\n' + explained;
     QTest::newRow("tree without outputs")
         << QStringList{"--drm-root=" + noOutputs} << QString() << 0 << emptyReport
-        << nothingFound + noOutputs.toLocal8Bit() + '\n';
+        << nothingFound + noOutputs.toLocal8Bit() + '\n' + explained;
     QTest::newRow("--drm-root missing") << QStringList{"--drm-root", missing} << QString() << 1
                                         << QByteArray() << errorLine(missing, "not a directory");
     QTest::newRow("--drm-root=FILE") << QStringList{"--drm-root=" + file} << QString() << 1
@@ -631,7 +639,7 @@ void SelfCheckProgramTest::fortyOutputs()
 
     const Run run = runProgram({"--drm-root", root});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.err, explainedLine());
     QList<QByteArray> displays;
     const QByteArray devices = run.out.left(run.out.indexOf(">> Data identification loading"));
     for (const QByteArray &line : devices.split('\n')) {

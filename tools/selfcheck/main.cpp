@@ -38,6 +38,8 @@ namespace {
 constexpr const char *ProgramName = "tessellon-selfcheck";
 constexpr const char *UsageLine =
     "Usage: tessellon-selfcheck [--drm-root DIR | [--json] --edid FILE... | --help | --version]";
+// The report's lines are short; the document explains each, its verdicts and flags included.
+constexpr const char *ExplainedIn = "docs/selfcheck.md in Tessellon's sources";
 
 // Far above any real EDID (at most 256 blocks of 128 bytes), so that a wrong file such as a
 // device node is not read without end.
@@ -53,7 +55,10 @@ void printHelp()
         << UsageLine << "\n\n"
         << "Without options, runs the monitor identification once and prints every display\n"
            "device, whether the monitor records could be loaded from the device registry,\n"
-           "every monitor record and three fixed look-ups with their verdicts.\n\n"
+           "every monitor record and three fixed look-ups with their verdicts. What each\n"
+           "line means is in "
+        << ExplainedIn
+        << ".\n\n"
            "Device names: on Windows the window system's (\\\\.\\DISPLAY1). Elsewhere each\n"
            "DRM connector is a display device named as DRM and Wayland name it (HDMI-A-1);\n"
            "when DISPLAY names an X server, a connector whose EDID equals that of exactly\n"
@@ -260,8 +265,9 @@ int checkThisMachine(const std::optional<std::string> &drmRoot)
     }
     const std::string lookedIn = "in " + root;
 #endif
-    if (tessellon::runSelfCheck(std::cout) == 0)
+    if (tessellon::runSelfCheckCountingDevices(std::cout) == 0)
         std::cerr << ProgramName << ": no display device found " << lookedIn << '\n';
+    std::cerr << ProgramName << ": what each line means: " << ExplainedIn << '\n';
     return ExitOk;
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "screenfollower.h"
+#include "livescreeninfobase.h"
 
 #include "compositionrefreshrate.h"
 #include "logging.h"
@@ -12,16 +12,16 @@
 #include <iterator>
 #include <utility>
 
-ScreenFollower::ScreenFollower(IdentificationSettings settings)
+LiveScreenInfoBase::LiveScreenInfoBase(IdentificationSettings settings)
     : QObject(nullptr), m_settings(settings)
 {
-    m_retry.setSingleShot(true);
+    m_reread.setSingleShot(true);
     connect(&m_notices, &DisplayChangeNotices::displaysChanged, this,
-            &ScreenFollower::identifyOnNotices);
-    connect(&m_retry, &QTimer::timeout, this, &ScreenFollower::retry);
+            &LiveScreenInfoBase::identifyOnNotices);
+    connect(&m_reread, &QTimer::timeout, this, &LiveScreenInfoBase::reread);
 }
 
-ScreenFollower::~ScreenFollower()
+LiveScreenInfoBase::~LiveScreenInfoBase()
 {
     // In the order they were made; the list goes first, so nothing points at a deleted one.
     m_listed.clear();
@@ -34,7 +34,7 @@ ScreenFollower::~ScreenFollower()
         delete screen;
 }
 
-void ScreenFollower::identifyAgain()
+void LiveScreenInfoBase::identifyAgain()
 {
     m_snapshot = tessellon::mergeMonitorSnapshots(m_snapshot, tessellon::takeMonitorSnapshot());
     // Guarded: the signals that these emit may reach code that changes the screens.
@@ -50,49 +50,39 @@ void ScreenFollower::identifyAgain()
     }
 }
 
-void ScreenFollower::identifyOnNotices()
+void LiveScreenInfoBase::identifyOnNotices()
 {
-    m_retries = 0;
+    m_rereads = 0;
     identifyAgain();
-    scheduleRetry();
+    scheduleReread();
 }
 
-void ScreenFollower::retry()
+void LiveScreenInfoBase::reread()
 {
-    ++m_retries;
+    ++m_rereads;
     identifyAgain();
-    scheduleRetry();
+    scheduleReread();
 }
 
-void ScreenFollower::scheduleRetry()
+void LiveScreenInfoBase::scheduleReread()
 {
-    constexpr int Retries = int(std::size(RetryAfterMs));
-    if (m_retries >= Retries || !anyUnidentified()) {
-        m_retry.stop();
+    constexpr int Rereads = int(std::size(RereadAfterMs));
+    if (m_rereads >= Rereads)
         return;
-    }
-    const int since = m_retries == 0 ? 0 : RetryAfterMs[m_retries - 1];
-    m_retry.start(RetryAfterMs[m_retries] - since);
+    const int since = m_rereads == 0 ? 0 : RereadAfterMs[m_rereads - 1];
+    m_reread.start(RereadAfterMs[m_rereads] - since);
 }
 
-bool ScreenFollower::anyUnidentified() const
-{
-    return std::any_of(m_listed.cbegin(), m_listed.cend(), [this](const LiveScreen *screen) {
-        const std::optional<tessellon::FoundMonitor> &monitor = screen->monitor();
-        return !monitor || (m_settings.match == tessellon::MonitorMatch::Device &&
-                            monitor->by != tessellon::FoundMonitor::By::Device);
-    });
-}
-
-void ScreenFollower::adopt(std::unique_ptr<LiveScreen> screen)
+void LiveScreenInfoBase::adopt(std::unique_ptr<LiveScreen> screen)
 {
     // Reached from QML through a list property: the engine must not collect it while listed.
     QQmlEngine::setObjectOwnership(screen.get(), QQmlEngine::CppOwnership);
-    connect(screen.get(), &LiveScreen::geometryChanged, this, &ScreenFollower::updateDesktopRect);
+    connect(screen.get(), &LiveScreen::geometryChanged, this,
+            &LiveScreenInfoBase::updateDesktopRect);
     m_owned.push_back({std::move(screen), false});
 }
 
-void ScreenFollower::handOut(LiveScreen *screen)
+void LiveScreenInfoBase::handOut(LiveScreen *screen)
 {
     for (Owned &owned : m_owned) {
         if (owned.screen.get() == screen)
@@ -100,8 +90,8 @@ void ScreenFollower::handOut(LiveScreen *screen)
     }
 }
 
-void ScreenFollower::follow(const QList<LiveScreen *> &listed, const QList<LiveScreen *> &left,
-                            bool announce)
+void LiveScreenInfoBase::follow(const QList<LiveScreen *> &listed, const QList<LiveScreen *> &left,
+                                bool announce)
 {
     m_listed = listed;
     for (LiveScreen *screen : left)
@@ -109,16 +99,13 @@ void ScreenFollower::follow(const QList<LiveScreen *> &listed, const QList<LiveS
     for (int i = 0; i < listed.size(); ++i)
         listed.at(i)->setIndex(i);
     identifyAgain();
-    // A retry waiting for a screen that this identification found has nothing left to do.
-    if (!anyUnidentified())
-        m_retry.stop();
     updateDesktopRect();
     updateRefreshRate();
     if (announce)
         emit screensChanged();
 }
 
-void ScreenFollower::release(LiveScreen *screen)
+void LiveScreenInfoBase::release(LiveScreen *screen)
 {
     const auto owned = std::find_if(m_owned.begin(), m_owned.end(),
                                     [screen](const Owned &o) { return o.screen.get() == screen; });
@@ -140,7 +127,7 @@ void ScreenFollower::release(LiveScreen *screen)
     QQmlEngine::setObjectOwnership(handedOff, QQmlEngine::JavaScriptOwnership);
 }
 
-void ScreenFollower::updateDesktopRect()
+void LiveScreenInfoBase::updateDesktopRect()
 {
     QRect desktop;
     for (const LiveScreen *screen : qAsConst(m_listed))
@@ -151,7 +138,7 @@ void ScreenFollower::updateDesktopRect()
     emit desktopRectChanged();
 }
 
-void ScreenFollower::updateRefreshRate()
+void LiveScreenInfoBase::updateRefreshRate()
 {
     const QSize rate = tessellon::compositionRefreshRate();
     if (rate == m_refreshRate)
