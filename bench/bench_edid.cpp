@@ -8,9 +8,15 @@
 #include "edidblock.h"
 #include "physicalfacts.h"
 
-#include <QtEdidSupport/private/qedidparser_p.h>
-
 #include <QByteArray>
+#include <QtGlobal>
+// Qt 6 keeps its EDID parser in QtGui, Qt 5 in a module of its own.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+#include <QtGui/private/qedidparser_p.h>
+#else
+#include <QtEdidSupport/private/qedidparser_p.h>
+#endif
+
 #include <QDir>
 #include <QFile>
 

@@ -43,11 +43,11 @@ function(tessellon_readme template output)
         VERBATIM)
 endfunction()
 
-# The deployable module for Windows, Tessellon-<version>-windows-x64-mingw.zip, one folder of
-# that name: Tessellon/ with the DLL (stripped), qmldir and plugins.qmltypes, the package beside
-# it, the licence and a README.txt.
+# The deployable module for Windows, Tessellon-<version>-windows-x64-mingw.zip (-qt6-windows-
+# under Qt 6), one folder of that name: Tessellon/ with the DLL (stripped), qmldir and
+# plugins.qmltypes, the package beside it, the licence and a README.txt.
 if(WIN32)
-    set(_tessellon_zip_name Tessellon-${PROJECT_VERSION}-windows-x64-mingw)
+    set(_tessellon_zip_name ${TESSELLON_WINDOWS_ZIP_STEM})
     set(_tessellon_zip ${CMAKE_BINARY_DIR}/${_tessellon_zip_name}.zip)
     set(_tessellon_staging ${CMAKE_BINARY_DIR}/package/${_tessellon_zip_name})
     tessellon_package_config(${_tessellon_staging}/${_tessellon_package_path}

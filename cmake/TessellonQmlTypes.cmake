@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# cmake -DQMLPLUGINDUMP=<tool> -DMODULE_DIR=<build>/qml/Tessellon [-DPRELOAD=<library>]
-#       -P TessellonQmlTypes.cmake
+# cmake -DQMLPLUGINDUMP=<tool> -DMODULE_DIR=<build>/qml/Tessellon [-DQT_MAJOR=<5 or 6>]
+#       [-DPRELOAD=<library>] -P TessellonQmlTypes.cmake
 # Writes MODULE_DIR/plugins.qmltypes from the built plug-in, on Qt's offscreen platform so that
 # it needs no display. PRELOAD is the sanitizer runtime of a sanitizer build, which the tool
 # must load before the plug-in; the tool's own leaks are not the plug-in's and are not checked.
@@ -30,7 +30,7 @@ function(tessellon_dump_types version output)
     endif()
 endfunction()
 
-set(dump "${MODULE_DIR}/plugins.qmltypes.new")
+set(dump "${dump}")
 tessellon_dump_types(1.0 "${dump}")
 file(STRINGS "${dump}" export_lines REGEX "exports: ")
 set(newest 0)
@@ -45,5 +45,22 @@ foreach(line IN LISTS export_lines)
 endforeach()
 if(newest GREATER 0)
     tessellon_dump_types(1.${newest} "${dump}")
+endif()
+# Qt 6's qmlplugindump gives every export the meta-object revision 0, where Qt 6's tooling reads
+# a revision as the version it belongs to (major << 8 | minor): each component's one export,
+# "Tessellon/NAME 1.N", has the revision 1.N.
+if(QT_MAJOR EQUAL 6)
+    file(STRINGS "${dump}" lines)
+    set(text "")
+    set(revision 0)
+    foreach(line IN LISTS lines)
+        if(line MATCHES "exports: \\[\"Tessellon/[A-Za-z]+ ([0-9]+)\\.([0-9]+)\"\\]")
+            math(EXPR revision "${CMAKE_MATCH_1} * 256 + ${CMAKE_MATCH_2}")
+        endif()
+        string(REPLACE "exportMetaObjectRevisions: [0]" "exportMetaObjectRevisions: [${revision}]"
+            line "${line}")
+        string(APPEND text "${line}\n")
+    endforeach()
+    file(WRITE "${dump}" "${text}")
 endif()
 file(RENAME "${dump}" "${MODULE_DIR}/plugins.qmltypes")

@@ -24,7 +24,15 @@ extern "C" Q_DECL_EXPORT QObject *qt_plugin_instance()
     return instance.data();
 }
 
+// Qt 6's loader asks for the record by a name of its own, and takes it with its size.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+extern "C" Q_DECL_EXPORT QPluginMetaData qt_plugin_query_metadata_v2()
+{
+    return tessellon::pluginMetaData();
+}
+#else
 extern "C" Q_DECL_EXPORT const char *qt_plugin_query_metadata()
 {
     return tessellon::pluginMetaDataRecord();
 }
+#endif

@@ -5,7 +5,10 @@
 
 class QScreen;
 
-// The name of the display device that shows `screen`, as the window system's display calls
-// take it ("\\.\DISPLAY1" on Windows, the output's name in the stand-in); "" for none. Qt 5
-// names its screens so.
-std::wstring displayDeviceName(const QScreen &screen);
+namespace tessellon {
+
+// The name of the display device that shows `screen` (`\\.\DISPLAY1` on Windows, the output's
+// name elsewhere), as EnumDisplayDevicesA names it; "" when no device shows it.
+std::string displayDeviceName(const QScreen &screen);
+
+} // namespace tessellon

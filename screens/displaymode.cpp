@@ -4,6 +4,8 @@
 #include "displaydevicename.h"
 #include "win32.h"
 
+#include <QString>
+
 #include <string>
 
 namespace {
@@ -20,9 +22,10 @@ bool plausible(DWORD pixels)
 
 QSize currentDisplayMode(const QScreen &screen)
 {
-    const std::wstring device = displayDeviceName(screen);
-    if (device.empty())
+    const std::string name = tessellon::displayDeviceName(screen);
+    if (name.empty())
         return {};
+    const std::wstring device = QString::fromLatin1(name.c_str()).toStdWString();
     DEVMODEW mode = {};
     mode.dmSize = sizeof mode;
     if (!EnumDisplaySettingsW(device.c_str(), ENUM_CURRENT_SETTINGS, &mode))

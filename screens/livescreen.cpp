@@ -3,6 +3,7 @@
 
 #include "displaymode.h"
 #include "qmltext.h"
+#include "screenorientation.h"
 
 #include <QMetaProperty>
 #include <QScreen>
@@ -87,7 +88,7 @@ void LiveScreen::readFacts()
     facts.depth = m_screen->depth();
     facts.geometry = m_screen->geometry();
     facts.name = m_screen->name();
-    facts.orientation = m_screen->orientation();
+    facts.orientation = screenOrientation(*m_screen);
     facts.physicalSize = m_screen->physicalSize();
     facts.refreshRate = m_screen->refreshRate();
     facts.size = m_screen->size();

@@ -2,6 +2,7 @@
 #include "livescreeninfobase.h"
 
 #include "compositionrefreshrate.h"
+#include "displaydevicename.h"
 #include "logging.h"
 
 #include <QPointer>
@@ -42,7 +43,8 @@ void LiveScreenInfoBase::identifyAgain()
     for (const QPointer<LiveScreen> &screen : screens) {
         if (!screen)
             continue;
-        const std::string name = screen->name().toLatin1().toStdString();
+        const QScreen *shown = screen->screen();
+        const std::string name = shown ? tessellon::displayDeviceName(*shown) : std::string();
         qCDebug(tessellon::lcIdentify).noquote()
             << QStringLiteral("screen %1 \"%2\":").arg(screen->index()).arg(screen->name())
             << QLatin1String(tessellon::explainMatch(m_snapshot, name, m_settings.match).c_str());

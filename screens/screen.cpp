@@ -3,6 +3,7 @@
 
 #include "monitorrecord.h"
 #include "qmltext.h"
+#include "screenorientation.h"
 
 #include <QScreen>
 
@@ -29,7 +30,7 @@ QString Screen::name() const
 
 Qt::ScreenOrientation Screen::orientation() const
 {
-    return m_screen ? m_screen->orientation() : Qt::PrimaryOrientation;
+    return m_screen ? screenOrientation(*m_screen) : Qt::PrimaryOrientation;
 }
 
 QSizeF Screen::physicalSize() const

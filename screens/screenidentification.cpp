@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "screenidentification.h"
 
+#include "displaydevicename.h"
 #include "edidcollection.h"
 
-#include <QByteArray>
-#include <QScreen>
-#include <QString>
-
 #include <memory>
+#include <string>
 
 namespace tessellon {
 
@@ -34,8 +32,8 @@ ScreenIdentification::ScreenIdentification()
 
 const MonitorRecord &ScreenIdentification::identify(const QScreen *screen) const
 {
-    const QByteArray name = screen->name().toLatin1();
-    return monitorDatabase().lookup(findMonitorPnpId(m_displays, name.constData()));
+    const std::string name = displayDeviceName(*screen);
+    return monitorDatabase().lookup(findMonitorPnpId(m_displays, name.c_str()));
 }
 
 } // namespace tessellon

@@ -55,12 +55,12 @@ void ScreenInfo::appendScreen(QQmlListProperty<Screen> *list, Screen *screen)
     owner(list)->m_screens.append(screen);
 }
 
-int ScreenInfo::screenCount(QQmlListProperty<Screen> *list)
+QmlListIndex ScreenInfo::screenCount(QQmlListProperty<Screen> *list)
 {
     return owner(list)->m_screens.size();
 }
 
-Screen *ScreenInfo::screenAt(QQmlListProperty<Screen> *list, int index)
+Screen *ScreenInfo::screenAt(QQmlListProperty<Screen> *list, QmlListIndex index)
 {
     const QList<QPointer<Screen>> &screens = owner(list)->m_screens;
     return index >= 0 && index < screens.size() ? screens.at(index).data() : nullptr;

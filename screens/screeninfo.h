@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "qmllistindex.h"
 #include "screen.h"
 
 #include <QList>
@@ -36,8 +37,8 @@ public:
 
 private:
     static void appendScreen(QQmlListProperty<Screen> *list, Screen *screen);
-    static int screenCount(QQmlListProperty<Screen> *list);
-    static Screen *screenAt(QQmlListProperty<Screen> *list, int index);
+    static QmlListIndex screenCount(QQmlListProperty<Screen> *list);
+    static Screen *screenAt(QQmlListProperty<Screen> *list, QmlListIndex index);
     static void clearScreens(QQmlListProperty<Screen> *list);
 
     QList<QPointer<Screen>> m_screens;

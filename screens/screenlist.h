@@ -2,6 +2,7 @@
 #pragma once
 
 #include "livescreeninfobase.h"
+#include "qmllistindex.h"
 
 #include <QGuiApplication>
 #include <QList>
@@ -52,9 +53,9 @@ private:
         return static_cast<ScreenList *>(list->data);
     }
 
-    static int count(QQmlListProperty<S> *list) { return owner(list)->m_screens.size(); }
+    static QmlListIndex count(QQmlListProperty<S> *list) { return owner(list)->m_screens.size(); }
 
-    static S *at(QQmlListProperty<S> *list, int index)
+    static S *at(QQmlListProperty<S> *list, QmlListIndex index)
     {
         ScreenList *self = owner(list);
         if (index < 0 || index >= self->m_screens.size())

@@ -2,8 +2,9 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix):
 #   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64.cmake
 # The posix flavour gives std::thread and friends through winpthread.
-# The Qt 5 for MinGW-w64 is the one scripts/build-qt-windows builds, when it is complete, or the
-# one that CMAKE_PREFIX_PATH names; the host's Linux Qt never is.
+# The Qt for MinGW-w64 is the one scripts/build-qt-windows builds, when it is complete, (Qt 6's
+# with -DTESSELLON_QT_MAJOR_VERSION=6) or the one that CMAKE_PREFIX_PATH names; the host's Linux
+# Qt never is.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -14,8 +15,13 @@ set(CMAKE_CXX_COMPILER ${TESSELLON_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${TESSELLON_MINGW_TRIPLET}-windres)
 
 if(NOT CMAKE_PREFIX_PATH)
+    set(_tessellon_windows_qt_major 5)
+    if(TESSELLON_QT_MAJOR_VERSION)
+        set(_tessellon_windows_qt_major ${TESSELLON_QT_MAJOR_VERSION})
+    endif()
     execute_process(
-        COMMAND ${CMAKE_CURRENT_LIST_DIR}/../../scripts/build-qt-windows --print-prefix
+        COMMAND ${CMAKE_CURRENT_LIST_DIR}/../../scripts/build-qt-windows
+                --qt ${_tessellon_windows_qt_major} --print-prefix
         OUTPUT_VARIABLE _tessellon_windows_qt OUTPUT_STRIP_TRAILING_WHITESPACE
         RESULT_VARIABLE _tessellon_windows_qt_result ERROR_QUIET)
     if(_tessellon_windows_qt_result EQUAL 0
@@ -25,7 +31,7 @@ if(NOT CMAKE_PREFIX_PATH)
 endif()
 
 # Headers, libraries and CMake packages come from the MinGW sysroot and from the prefixes the
-# caller names (a Qt 5 for Windows), never from the host; programs (moc and the other host
+# caller names (a Qt for Windows), never from the host; programs (moc and the other host
 # tools) from the host.
 list(APPEND CMAKE_FIND_ROOT_PATH /usr/${TESSELLON_MINGW_TRIPLET} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

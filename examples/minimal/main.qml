@@ -8,7 +8,7 @@ Window {
     id: window
 
     // The Tessellon Screen of the screen this window is on; it follows the window to another.
-    readonly property QtObject monitor: Tessellon.WindowScreen.screen
+    readonly property Tessellon.Screen monitor: Tessellon.WindowScreen.screen
 
     width: Math.max(480, bar.width + 48)
     height: 240

@@ -21,6 +21,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <cmath>
@@ -185,7 +186,7 @@ QString screensText(QObject *info)
         // An identified monitor always has a manufacturer: its name or its three letters.
         if (screen->property("manufacturer").toString().isEmpty())
             out << "  " << QStringLiteral("Unidentified").leftJustified(14)
-                << unidentifiedText(screen->property("name").toString()) << '\n';
+                << unidentifiedScreenText(screen->property("index").toInt()) << '\n';
     }
     out.flush();
     return report;
@@ -290,7 +291,18 @@ int main(int argc, char *argv[])
         qputenv("TESSELLON_DRM_ROOT", QFile::encodeName(tree));
     }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 6 scales by the screen's factor always.
     QGuiApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
+#else
+    // The demo screens replace the offscreen platform's own, but Qt 6's offscreen platform
+    // removes its screens again when it closes, and must find them: it is started without any.
+    QTemporaryFile noScreens;
+    if (demoMode && qgetenv("QT_QPA_PLATFORM") == "offscreen" && noScreens.open() &&
+        noScreens.write("{\"screens\": []}\n") > 0 && noScreens.flush())
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" + QFile::encodeName(noScreens.fileName()));
+#endif
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(programName);
     QGuiApplication::setApplicationVersion(QStringLiteral(TESSELLON_VERSION));
@@ -311,10 +323,12 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     const QString platform = QGuiApplication::platformName();
-    // Other platforms remove their own screens again when they close the connection.
-    const bool replaceScreens =
-        platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-    const bool windowless = parser.isSet(textOnly) || replaceScreens;
+    // The demo screens replace Qt's offscreen screen, which Qt 5 keeps to the end and Qt 6 is
+    // started without. Other platforms remove their own screens again when they close, the
+    // minimal one too: the demo screens go beside them. Neither of the two opens a window.
+    const bool replaceScreens = platform == QLatin1String("offscreen");
+    const bool windowless =
+        parser.isSet(textOnly) || replaceScreens || platform == QLatin1String("minimal");
     if (windowless && parser.isSet(screenshot))
         return fail(QStringLiteral("--screenshot needs a window, which --text and the %1 platform "
                                    "don't open")

@@ -14,8 +14,8 @@ Window {
     // the header measures 5 cm on the window's own screen, whichever it is dragged to.
     readonly property QtObject info: Tessellon.ScreenInfo
     readonly property var screens: Tessellon.ScreenInfo.screens
-    readonly property rect desktop: Tessellon.ScreenInfo.desktopRect
-    readonly property size compositorRate: Tessellon.ScreenInfo.refreshRate
+    readonly property var desktop: Tessellon.ScreenInfo.desktopRect
+    readonly property var compositorRate: Tessellon.ScreenInfo.refreshRate
     readonly property var palette: ["#4f9dde", "#e07b53", "#5bb381", "#b57edc", "#d9b44a", "#e05f87",
                                           "#4fc1c9", "#a3b84f"]
 
@@ -106,7 +106,7 @@ Window {
     // What a card says under its title: the manufacturer, or why the monitor is unknown.
     function monitorText(screen) {
         return screen.manufacturer !== "" ? screen.manufacturer
-                                          : unidentifiedScreens.reason(screen.name);
+                                          : unidentifiedScreens.reason(screen.index);
     }
 
     function monitorTitle(screen) {
@@ -390,7 +390,7 @@ Window {
                     Rectangle {
                         id: card
 
-                        readonly property QtObject screen: modelData
+                        readonly property Tessellon.Screen screen: modelData
                         readonly property bool identified: screen.manufacturer !== ""
                         readonly property real textWidth: width - 22 - cards.padding
 

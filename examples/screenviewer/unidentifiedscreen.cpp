@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "unidentifiedscreen.h"
 
+#include "displaydevicename.h"
 #include "displaydevices.h"
+
+#include <QGuiApplication>
+#include <QList>
+#include <QScreen>
 
 #include <cstring>
 
@@ -60,4 +65,16 @@ QString unidentifiedAdvice(const QString &screenName)
     }
     return QStringLiteral("Likely a cable, adapter or KVM switch that passes no EDID on. Run "
                           "tessellon-selfcheck to see what the registry holds.");
+}
+
+QString deviceNameOfScreen(int index)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const QScreen *screen = index >= 0 && index < screens.size() ? screens.at(index) : nullptr;
+    return screen ? QString::fromStdString(tessellon::displayDeviceName(*screen)) : QString();
+}
+
+QString unidentifiedScreenText(int index)
+{
+    return unidentifiedText(deviceNameOfScreen(index));
 }

@@ -30,22 +30,29 @@ UnidentifiedScreen whyUnidentified(const char *screenName);
 // like this screen".
 QString unidentifiedText(const QString &screenName);
 
+// The name of the display device that shows Qt's screen `index` (a Screen's `index`), as the
+// identification names it (Qt 6 names a Windows screen after its monitor, not its device).
+QString deviceNameOfScreen(int index);
+
+// unidentifiedText of the display device that shows Qt's screen `index`.
+QString unidentifiedScreenText(int index);
+
 // The likely cause of that reason, and what to run to know more, in a sentence or two for a
 // card: "Likely a cable, adapter or KVM switch that passes no EDID on. ..."
 QString unidentifiedAdvice(const QString &screenName);
 
-// unidentifiedText and unidentifiedAdvice for QML.
+// unidentifiedScreenText and unidentifiedAdvice for QML, by a Screen's `index`.
 class UnidentifiedScreens : public QObject
 {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE QString reason(const QString &screenName) const
+    Q_INVOKABLE QString reason(int screenIndex) const
     {
-        return unidentifiedText(screenName);
+        return unidentifiedScreenText(screenIndex);
     }
-    Q_INVOKABLE QString advice(const QString &screenName) const
+    Q_INVOKABLE QString advice(int screenIndex) const
     {
-        return unidentifiedAdvice(screenName);
+        return unidentifiedAdvice(deviceNameOfScreen(screenIndex));
     }
 };

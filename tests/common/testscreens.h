@@ -3,8 +3,8 @@
 
 // Screens that a test adds to the running QGuiApplication through Qt's window-system
 // interface, so that real QScreen objects carry the names, geometries and other facts a test
-// needs, under any platform plug-in (the test runs use offscreen). Link Qt5::GuiPrivate for
-// the QPA headers.
+// needs, under any platform plug-in (the test runs use offscreen). Link Qt5::GuiPrivate (or
+// Qt6::GuiPrivate) for the QPA headers.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -111,12 +111,20 @@ inline void changeGeometry(QScreen *screen, QRect geometry)
 }
 
 // Leaves the application with no screens at all, the platform's own included. Tests call it
-// at the end too: Qt does not delete screens that no platform plug-in removed.
+// at the end too: Qt does not delete screens that no platform plug-in removed. Qt 6's platform
+// plug-ins remove their own screens at exit, and would find them deleted: there the tests run
+// on an offscreen platform that has none (tests/common/offscreen-no-screens.json), and only the
+// tests' own screens are removed.
 inline void removeAll()
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
-    for (QScreen *screen : screens)
+    for (QScreen *screen : screens) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        if (!dynamic_cast<TestPlatformScreen *>(screen->handle()))
+            continue;
+#endif
         removeTestScreen(screen);
+    }
 }
 
 // The application's screens are exactly these, in this order.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The built plug-in library as Qt's loader and a QML engine see it.
 
+#include <QCborMap>
+#include <QCborValue>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibrary>
@@ -21,7 +23,13 @@ const QString pluginPath = QStringLiteral(TESSELLON_PLUGIN_PATH);
 const QString importPath = QStringLiteral(TESSELLON_IMPORT_PATH);
 
 using InstanceFunction = QObject *(*)();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+using MetaDataFunction = QPluginMetaData (*)();
+const char *const metaDataFunctionName = "qt_plugin_query_metadata_v2";
+#else
 using MetaDataFunction = const char *(*)();
+const char *const metaDataFunctionName = "qt_plugin_query_metadata";
+#endif
 
 // The ScreenInfo that `engine` gives QML, or null with the errors printed.
 QObject *singletonOf(QQmlEngine &engine, const QByteArray &import = "Tessellon 1.0")
@@ -67,15 +75,33 @@ void tst_Plugin::initTestCase()
 
 void tst_Plugin::metaDataRecord()
 {
-    const auto query =
-        reinterpret_cast<MetaDataFunction>(m_library.resolve("qt_plugin_query_metadata"));
+    const auto query = reinterpret_cast<MetaDataFunction>(m_library.resolve(metaDataFunctionName));
     QVERIFY(query);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QPluginMetaData record = query();
+    QVERIFY(record.data);
+    QCOMPARE(query().data, record.data);
+    const QByteArray bytes(static_cast<const char *>(record.data), qsizetype(record.size));
+    // The record's format version, the Qt version built with, then one CBOR map: the interface,
+    // the class name and no further metadata.
+    QVERIFY(bytes.size() > 5);
+    QCOMPARE(quint8(bytes.at(0)), QPluginMetaData::CurrentMetaDataVersion);
+    QCOMPARE(int(bytes.at(1)), QT_VERSION_MAJOR);
+    QCOMPARE(int(bytes.at(2)), QT_VERSION_MINOR);
+    const QCborMap map = QCborValue::fromCbor(bytes.mid(4)).toMap();
+    QCOMPARE(map.size(), 3);
+    QCOMPARE(map.value(2).toString(), QStringLiteral("org.qt-project.Qt.QQmlExtensionInterface"));
+    QCOMPARE(map.value(3).toString(), QStringLiteral("QmlPlugin"));
+    QVERIFY(map.value(4).isMap());
+    QVERIFY(map.value(4).toMap().isEmpty());
+#else
     const char *record = query();
     QVERIFY(record);
     QCOMPARE(query(), record);
     QCOMPARE(QByteArray(record, 12), QByteArray("QTMETADATA  "));
     // Qt 5's binary JSON, format version 1.
     QCOMPARE(QByteArray(record + 12, 8), QByteArray("qbjs\x01\x00\x00\x00", 8));
+#endif
 }
 
 void tst_Plugin::metaDataKeys()
@@ -86,7 +112,11 @@ void tst_Plugin::metaDataKeys()
 
     QStringList keys = metaData.keys();
     keys.sort();
-    QCOMPARE(keys, (QStringList{"IID", "MetaData", "className", "debug", "version"}));
+    // Qt 6's loader adds the architecture level that its record's header states.
+    QStringList expectedKeys = {"IID", "MetaData", "className", "debug", "version"};
+    if (QT_VERSION_MAJOR >= 6)
+        expectedKeys.insert(2, "archlevel");
+    QCOMPARE(keys, expectedKeys);
     QCOMPARE(metaData.value("IID").toString(),
              QStringLiteral("org.qt-project.Qt.QQmlExtensionInterface"));
     QCOMPARE(metaData.value("className").toString(), QStringLiteral("QmlPlugin"));
@@ -97,7 +127,9 @@ void tst_Plugin::metaDataKeys()
     QCOMPARE(metaData.value("debug").toBool(), false);
 #endif
     QVERIFY(metaData.value("version").isDouble());
-    QCOMPARE(metaData.value("version").toInt(), QT_VERSION);
+    // Qt 6's record states the major and minor version, and no patch release.
+    const int version = QT_VERSION_MAJOR >= 6 ? QT_VERSION & ~0xff : QT_VERSION;
+    QCOMPARE(metaData.value("version").toInt(), version);
 }
 
 void tst_Plugin::instanceThroughLoader()
@@ -158,7 +190,7 @@ void tst_Plugin::exportedSymbols()
             exported.append(symbol);
     }
     exported.sort();
-    QCOMPARE(exported, (QStringList{"qt_plugin_instance", "qt_plugin_query_metadata"}));
+    QCOMPARE(exported, (QStringList{"qt_plugin_instance", metaDataFunctionName}));
 }
 
 void tst_Plugin::registerTypesUnderAnyUri()

@@ -170,6 +170,10 @@ class Setup : public QObject
     Q_OBJECT
 
 public slots:
+    // The test's window is made on a screen, and under Qt 6 the test platform has none of its
+    // own.
+    void applicationAvailable() { m_machine.reset(); }
+
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->rootContext()->setContextProperty(QStringLiteral("machine"), &m_machine);

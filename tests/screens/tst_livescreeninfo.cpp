@@ -6,6 +6,7 @@
 #include "livescreen.h"
 #include "livescreeninfo.h"
 #include "moduleversions.h"
+#include "monitordatabase.h"
 #include "screeninfo.h"
 #include "signallog.h"
 #include "standin/devicemodel.h"
@@ -113,6 +114,7 @@ private slots:
     void version10Unchanged();
     void refreshRateReadAgainAfterChange();
     void listIsReadOnly();
+    void orientationThePlatformLeavesOpen();
 
 private:
     QList<QScreen *> m_screens;
@@ -258,8 +260,10 @@ void tst_LiveScreenInfo::screenChangeSignals()
         QWindowSystemInterface::flushWindowSystemEvents();
         break;
     case ScreenChange::Orientation:
-        // Qt passes on only the orientations that the application asked for.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+        // Qt 5 passes on only the orientations that the application asked for.
         qtScreen->setOrientationUpdateMask(Qt::PortraitOrientation);
+#endif
         QWindowSystemInterface::handleScreenOrientationChange(qtScreen, Qt::PortraitOrientation);
         QWindowSystemInterface::flushWindowSystemEvents();
         break;
@@ -434,6 +438,23 @@ void tst_LiveScreenInfo::listIsReadOnly()
     QVERIFY(!list.canClear());
     QCOMPARE(list.at(3), nullptr);
     QCOMPARE(list.at(-1), nullptr);
+}
+
+// A platform that states no orientation (Qt::PrimaryOrientation): Qt 5's QScreen shows the
+// primary orientation, Qt 6's passes on the platform's; both versions show the primary one.
+void tst_LiveScreenInfo::orientationThePlatformLeavesOpen()
+{
+    TestScreenSetup unstated = setup("HDMI-A-1", {4224, 0, 1080, 1920});
+    unstated.orientation = Qt::PrimaryOrientation;
+    QScreen *qtScreen = testscreens::add(unstated);
+    m_screens.append(qtScreen);
+    const Qt::ScreenOrientation primary = qtScreen->primaryOrientation();
+    QCOMPARE(primary, Qt::PortraitOrientation);
+
+    LiveScreenInfo info(moduleversions::Version11);
+    QCOMPARE(screenAt(info, 3)->orientation(), primary);
+    const Screen version10(qtScreen, 3, tessellon::emptyMonitorRecord);
+    QCOMPARE(version10.orientation(), primary);
 }
 
 QTEST_MAIN(tst_LiveScreenInfo)

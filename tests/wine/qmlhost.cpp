@@ -18,7 +18,10 @@
 
 #include <dwmapi.h>
 
+#include <QCborMap>
+#include <QCborValue>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -64,19 +67,6 @@ QString rect(const QRect &r)
 QString compact(const QJsonObject &object)
 {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-// The record that qt_plugin_query_metadata points at: the 12-byte marker, then a binary JSON
-// document whose header (tag, version) is followed by the root object's size.
-QJsonObject queriedMetaData(const char *record)
-{
-    const char *document = record + 12;
-    quint32 objectSize = 0;
-    std::memcpy(&objectSize, document + 8, sizeof objectSize);
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    return QJsonDocument::fromBinaryData(QByteArray(document, int(8 + objectSize))).object();
-    QT_WARNING_POP
 }
 
 // The properties of a QML type as the loaded library's meta-object declares them: a line for
@@ -132,13 +122,68 @@ QString modulePath(HMODULE module)
     return QDir::fromNativeSeparators(QString::fromWCharArray(path));
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+constexpr char metaDataFunction[] = "qt_plugin_query_metadata_v2";
+
+// The record that qt_plugin_query_metadata_v2 returns: a 4-byte header (its format, the Qt
+// version, debug or not), then a CBOR map with integer keys, of which the library states the
+// interface (2), the class name (3) and the metadata (4); the loader adds the header's facts.
+QJsonObject queriedMetaData(HMODULE module, const QJsonObject &scanned)
+{
+    using Query = QPluginMetaData (*)();
+    const auto query =
+        reinterpret_cast<Query>(reinterpret_cast<void *>(GetProcAddress(module, metaDataFunction)));
+    if (!query)
+        return {};
+    const QPluginMetaData record = query();
+    constexpr qsizetype header = 4;
+    if (record.size < size_t(header))
+        return {};
+    const QCborMap map =
+        QCborValue::fromCbor(QByteArray(static_cast<const char *>(record.data) + header,
+                                        qsizetype(record.size) - header))
+            .toMap();
+    QJsonObject object = scanned;
+    object.insert(QStringLiteral("IID"), map.value(2).toString());
+    object.insert(QStringLiteral("className"), map.value(3).toString());
+    object.insert(QStringLiteral("MetaData"), map.value(4).toJsonValue());
+    return object;
+}
+#else
+constexpr char metaDataFunction[] = "qt_plugin_query_metadata";
+
+// The record that qt_plugin_query_metadata points at: the 12-byte marker, then a binary JSON
+// document whose header (tag, version) is followed by the root object's size. Qt's loader reads
+// the record at the marker's last match in the file: the same bytes are the same metadata.
+QJsonObject queriedMetaData(HMODULE module, const QJsonObject &scanned)
+{
+    using Query = const char *(*)();
+    const auto query =
+        reinterpret_cast<Query>(reinterpret_cast<void *>(GetProcAddress(module, metaDataFunction)));
+    if (!query)
+        return {};
+    const char *record = query();
+    constexpr int markerSize = 12;
+    quint32 objectSize = 0;
+    std::memcpy(&objectSize, record + markerSize + 8, sizeof objectSize);
+    const QByteArray bytes(record, markerSize + 8 + int(objectSize));
+    QFile file(modulePath(module));
+    const QByteArray contents = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const int at = contents.lastIndexOf(bytes.left(markerSize));
+    if (at >= 0 && contents.mid(at, bytes.size()) == bytes)
+        return scanned;
+    return {{QStringLiteral("record"), QStringLiteral("not the file's")}};
+}
+#endif
+
 QString size(const QSizeF &s)
 {
     return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
 }
 
 // A screen's monitor as a physical object, as 1.3 reads it from the registry's EDID, and what
-// Qt's own physicalSize says beside it (Windows' GetDeviceCaps, a guess from 96 DPI under Wine).
+// Qt's own QScreen says beside it: its physicalSize (Windows' GetDeviceCaps, a guess from 96 DPI
+// under Wine) and its monitor's maker, model and serial number.
 void describePhysicalMonitor(const QObject *screen, const QScreen *qtScreen)
 {
     print(QStringLiteral("  monitorSize %1 mm, monitorDotsPerInch %2, monitorPixelDensity %3")
@@ -154,10 +199,13 @@ void describePhysicalMonitor(const QObject *screen, const QScreen *qtScreen)
               .arg(screen->property("maxLuminance").toDouble(), 0, 'f', 3)
               .arg(screen->property("maxFrameAverageLuminance").toDouble(), 0, 'f', 3)
               .arg(screen->property("minLuminance").toDouble(), 0, 'f', 3));
-    if (qtScreen)
+    if (qtScreen) {
         print(QStringLiteral("  Qt's physicalSize %1 mm, physicalDotsPerInch %2")
                   .arg(size(qtScreen->physicalSize()))
                   .arg(qtScreen->physicalDotsPerInchX(), 0, 'f', 3));
+        print(QStringLiteral("  Qt's manufacturer \"%1\", model \"%2\", serialNumber \"%3\"")
+                  .arg(qtScreen->manufacturer(), qtScreen->model(), qtScreen->serialNumber()));
+    }
 }
 
 // With `devices`, each screen's monitor device facts of 1.2 as well; with `physical`, 1.3's.
@@ -321,12 +369,11 @@ int main(int argc, char *argv[])
     print(QStringLiteral("loaded: ") + QDir(importDir).relativeFilePath(path));
     const QJsonObject scanned = QPluginLoader(path).metaData();
     print(QStringLiteral("metadata in the file: ") + compact(scanned));
-    const auto query = reinterpret_cast<const char *(*)()>(
-        reinterpret_cast<void *>(GetProcAddress(module, "qt_plugin_query_metadata")));
-    check(query != nullptr, QStringLiteral("the library exports qt_plugin_query_metadata"));
-    if (query) {
-        const QJsonObject queried = queriedMetaData(query());
-        print(QStringLiteral("metadata from qt_plugin_query_metadata: ") +
+    const bool exported = GetProcAddress(module, metaDataFunction) != nullptr;
+    check(exported, QStringLiteral("the library exports ") + metaDataFunction);
+    if (exported) {
+        const QJsonObject queried = queriedMetaData(module, scanned);
+        print(QStringLiteral("metadata from %1: ").arg(QLatin1String(metaDataFunction)) +
               (queried == scanned ? QStringLiteral("the same") : compact(queried)));
     }
 

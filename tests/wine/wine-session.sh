@@ -26,6 +26,12 @@
 #   reset_monitor_pnp_id            Wine's own device ID again
 #   described_properties QMLTYPES   the properties of each component of a type description,
 #                                   as tessellon-qmlhost prints them
+#   qt_screen_name N                the name Qt gives the screen of Wine's Nth display device:
+#                                   Qt 5 names the device (\\.\DISPLAY1), Qt 6 the monitor
+#                                   (Display1), under the Qt of $TESSELLON_QT_MAJOR
+#   for_qt_major                    a filter: tessellon-qmlhost's expected output, written for
+#                                   Qt 5, as the host prints it under the Qt of
+#                                   $TESSELLON_QT_MAJOR (5 by default; expected/qt6.sed)
 #
 # The caller defines fail().
 
@@ -43,6 +49,9 @@ wine_session_start() {
     # No Mono or Gecko installer on the first start: nothing here needs .NET or HTML.
     export WINEDLLOVERRIDES="mscoree,mshtml="
     export TESSELLON_WINE_SESSION=1
+    # Qt Quick's software renderer: Qt 6's default Direct3D 11 fails a shader under Wine and
+    # then hangs at exit; Qt 5's build here has no other (no OpenGL).
+    export WINEQT_QUICK_BACKEND=software
     # Wine's null display driver unless an X server is asked for: the outputs it lists do not
     # depend on the caller's session.
     unset WAYLAND_DISPLAY
@@ -132,4 +141,20 @@ described_properties() {
         /^        Property \{ name: "/ { split($0, f, "\""); properties = properties " " f[2] }
         /^    \}/ { print component " properties:" properties }
     ' "$1" | sort
+}
+
+for_qt_major() {
+    if [ "${TESSELLON_QT_MAJOR:-5}" = 6 ]; then
+        sed -f "$(dirname "${BASH_SOURCE[0]}")/expected/qt6.sed"
+    else
+        cat
+    fi
+}
+
+qt_screen_name() {
+    if [ "${TESSELLON_QT_MAJOR:-5}" = 6 ]; then
+        printf 'Display%s\n' "$1"
+    else
+        printf '%s%s\n' '\\.\DISPLAY' "$1"
+    fi
 }
