@@ -30,7 +30,7 @@ function(tessellon_dump_types version output)
     endif()
 endfunction()
 
-set(dump "${dump}")
+set(dump "${MODULE_DIR}/plugins.qmltypes.new")
 tessellon_dump_types(1.0 "${dump}")
 file(STRINGS "${dump}" export_lines REGEX "exports: ")
 set(newest 0)

@@ -538,7 +538,7 @@ Window {
                                 elide: Text.ElideRight
                                 color: "#e3b25b"
                                 font: fact.font
-                                text: card.identified ? "" : unidentifiedScreens.advice(card.screen.name)
+                                text: card.identified ? "" : unidentifiedScreens.advice(card.screen.index)
                             }
                         }
                     }
