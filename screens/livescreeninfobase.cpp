@@ -3,7 +3,6 @@
 
 #include "compositionrefreshrate.h"
 #include "displaydevicename.h"
-#include "identificationpass.h"
 #include "logging.h"
 
 #include <QPointer>
@@ -29,7 +28,8 @@ LiveScreenInfoBase::~LiveScreenInfoBase()
     m_listed.clear();
     for (Owned &owned : m_owned)
         owned.screen.reset();
-    // Whatever QML still holds reads null from now on, as it did before screens were freed.
+    // The screens handed to QML that have left go too: whatever QML still holds of them reads
+    // null from now on.
     const std::vector<LiveScreen *> handedOff = std::exchange(m_handedOff, {});
     for (LiveScreen *screen : handedOff)
         delete screen;
@@ -37,10 +37,7 @@ LiveScreenInfoBase::~LiveScreenInfoBase()
 
 void LiveScreenInfoBase::identifyAgain()
 {
-    {
-        const tessellon::IdentificationPass pass;
-        m_snapshot = tessellon::mergeMonitorSnapshots(m_snapshot, tessellon::takeMonitorSnapshot());
-    }
+    m_snapshot = tessellon::mergeMonitorSnapshots(m_snapshot, tessellon::takeMonitorSnapshot());
     // Guarded: the signals that these emit may reach code that changes the screens.
     const QList<QPointer<LiveScreen>> screens(m_listed.cbegin(), m_listed.cend());
     for (const QPointer<LiveScreen> &screen : screens) {

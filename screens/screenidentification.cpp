@@ -2,7 +2,6 @@
 #include "screenidentification.h"
 
 #include "displaydevicename.h"
-#include "displaydevices.h"
 #include "edidcollection.h"
 
 #include <memory>
@@ -23,13 +22,18 @@ MonitorDatabase &monitorDatabase()
     return *slot;
 }
 
-const MonitorRecord &identifyMonitor(QScreen *screen)
+ScreenIdentification::ScreenIdentification()
 {
-    // The database first: the first identification collects the records before any name is
-    // read.
-    const MonitorDatabase &database = monitorDatabase();
+    // The database first: the first identification collects the records before the display
+    // devices are walked.
+    monitorDatabase();
+    m_displays = enumerateDisplayDevices();
+}
+
+const MonitorRecord &ScreenIdentification::identify(const QScreen *screen) const
+{
     const std::string name = displayDeviceName(*screen);
-    return database.lookup(findMonitorPnpId(name.c_str()));
+    return monitorDatabase().lookup(findMonitorPnpId(m_displays, name.c_str()));
 }
 
 } // namespace tessellon

@@ -3,9 +3,7 @@
 
 #include "detailedtiming.h"
 #include "edidblocks.h"
-#ifndef Q_OS_WIN
-#include "standin/regularfile.h"
-#endif
+#include "linuxstandin.h"
 
 #include <QCollator>
 #include <QDir>

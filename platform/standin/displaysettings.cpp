@@ -2,7 +2,7 @@
 // EnumDisplaySettingsW of the stand-in: the current mode of a display output of the device
 // model, which is read afresh for each call, as the mode may change at any time.
 
-#include "devicemodel.h"
+#include "machine.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -54,11 +54,12 @@ using namespace tessellon::standin;
 // Only the current (or the registry's) mode is known: the model lists no other modes.
 BOOL EnumDisplaySettingsW(LPCWSTR lpszDeviceName, DWORD iModeNum, DEVMODEW *lpDevMode)
 {
+    machine().answered(Win32Call::EnumDisplaySettings);
     if (!lpDevMode || lpDevMode->dmSize < SmallestDevMode)
         return FALSE;
     if (iModeNum != ENUM_CURRENT_SETTINGS && iModeNum != ENUM_REGISTRY_SETTINGS)
         return FALSE;
-    const DeviceModel model = deviceModel();
+    const DeviceModel model = machine().deviceModel();
     const DisplayOutput *output = findOutput(model, lpszDeviceName);
     if (!output || !output->currentMode)
         return FALSE;

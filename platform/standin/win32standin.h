@@ -4,8 +4,8 @@
 // A stand-in for the few Win32 declarations that the monitor identification uses, for
 // platforms without Windows. Names, types, sizes and values follow the Windows SDK (setupapi.h,
 // winreg.h, wingdi.h, winuser.h, dwmapi.h) so that the same code compiles against either; the
-// functions answer from the device model in devicemodel.h. They have C linkage, as the SDK
-// declares them, which lets a test count them by wrapping them at link time.
+// functions answer from the device model of the machine in machine.h, and tell it of each call.
+// They have C linkage, as the SDK declares them.
 
 #include <cstdint>
 

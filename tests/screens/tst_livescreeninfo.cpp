@@ -6,6 +6,7 @@
 #include "livescreen.h"
 #include "livescreeninfo.h"
 #include "moduleversions.h"
+#include "monitordatabase.h"
 #include "screeninfo.h"
 #include "signallog.h"
 #include "standin/devicemodel.h"
@@ -452,7 +453,7 @@ void tst_LiveScreenInfo::orientationThePlatformLeavesOpen()
 
     LiveScreenInfo info(moduleversions::Version11);
     QCOMPARE(screenAt(info, 3)->orientation(), primary);
-    const Screen version10(qtScreen, 3);
+    const Screen version10(qtScreen, 3, tessellon::emptyMonitorRecord);
     QCOMPARE(version10.orientation(), primary);
 }
 
