@@ -3,6 +3,7 @@
 
 #include "ctaextension.h"
 #include "detailedtiming.h"
+#include "displayidextension.h"
 #include "edidblocks.h"
 #include "imagesize.h"
 
@@ -15,8 +16,8 @@ namespace {
 bool decodeFirstBaseBlockTiming(const std::uint8_t *block, DetailedTiming &timing)
 {
     for (const std::size_t offset : DescriptorOffsets) {
-        if (isDetailedTiming(block + offset))
-            return decodeDetailedTiming(block + offset, timing);
+        if (isDetailedTiming(block + offset) && decodeDetailedTiming(block + offset, timing))
+            return true;
     }
     return false;
 }
@@ -33,22 +34,26 @@ bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, Physical
     const bool baseHasTiming = decodeFirstBaseBlockTiming(bytes, baseTiming);
     CtaFacts cta;
     cta.wantsDetailedTiming = !baseHasTiming;
+    DisplayIdFacts displayId;
     const std::size_t extensions =
         std::min<std::size_t>(bytes[ExtensionCountOffset], length / EdidBlockSize - 1);
     for (std::size_t i = 1; i <= extensions; ++i) {
-        readCtaExtension(bytes + i * EdidBlockSize, cta);
-        // An HDR block came from a CTA-861 extension, so the first one, which settles the
-        // timing, has been read: later blocks can change nothing.
-        if (cta.hasHdrStaticMetadata)
-            break;
+        const std::uint8_t *block = bytes + i * EdidBlockSize;
+        // The first HDR block in block order counts, of either kind of extension.
+        cta.wantsHdrStaticMetadata = !displayId.hasHdrStaticMetadata;
+        displayId.wantsHdrStaticMetadata = !cta.hasHdrStaticMetadata;
+        if (!readCtaExtension(block, cta))
+            readDisplayIdExtension(block, displayId);
     }
     const DetailedTiming *preferred = baseHasTiming           ? &baseTiming
                                       : cta.hasDetailedTiming ? &cta.firstDetailedTiming
+                                      : displayId.hasTiming   ? &displayId.timing
                                                               : nullptr;
 
     DisplayParameters parameters;
     decodeDisplayParameters(bytes, parameters);
-    facts.monitorSize = statedImageSize(parameters.widthCm, parameters.heightCm, preferred);
+    facts.monitorSize =
+        statedImageSize(parameters.widthCm, parameters.heightCm, preferred, displayId.imageSizeMm);
     facts.nativeResolution = preferred ? preferred->activePixels : Extent();
     facts.nativeRefreshRate = preferred ? preferred->refreshRate : 0;
     facts.nativeInterlaced = preferred && preferred->interlaced;
@@ -56,7 +61,9 @@ bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, Physical
     decodeChromaticity(bytes, facts.chromaticity);
     facts.bitsPerColor = parameters.bitsPerColor;
     facts.videoInterface = parameters.videoInterface;
-    facts.hdr = cta.hasHdrStaticMetadata ? cta.hdrStaticMetadata : HdrStaticMetadata();
+    facts.hdr = cta.hasHdrStaticMetadata         ? cta.hdrStaticMetadata
+                : displayId.hasHdrStaticMetadata ? displayId.hdrStaticMetadata
+                                                 : HdrStaticMetadata();
     return true;
 }
 
