@@ -114,22 +114,20 @@ int roundedTenths(int tenths)
 }
 
 // The image size of a Display Parameters data block, DisplayID 1.3, section 4.2 (in tenths of
-// a mm) or DisplayID 2.0, section 4.2 (in tenths, or in mm where the block says so). A size of
-// 0 on either side states none.
+// a mm) or DisplayID 2.0, section 4.2 (in tenths, or in mm where the block says so). A size
+// under half a mm on either side states none.
 void decodeImageSize(const std::uint8_t *payload, std::size_t length, bool inMillimetres,
                      DisplayIdFacts &facts)
 {
     if (facts.hasImageSize || length < ImageSizeLength)
         return;
-    int width = read16(payload);
-    int height = read16(payload + 2);
-    if (width == 0 || height == 0)
+    const int width = read16(payload);
+    const int height = read16(payload + 2);
+    const Extent size =
+        inMillimetres ? Extent{width, height} : Extent{roundedTenths(width), roundedTenths(height)};
+    if (size.width == 0 || size.height == 0)
         return;
-    if (!inMillimetres) {
-        width = roundedTenths(width);
-        height = roundedTenths(height);
-    }
-    facts.imageSizeMm = {width, height};
+    facts.imageSizeMm = size;
     facts.hasImageSize = true;
 }
 

@@ -510,6 +510,8 @@ void TestPhysicalFacts::displayIdImageSize_data()
         << withTiming(0, 0, 521, 293, parameters(3095, 2004)) << QSize(310, 200);
     QTest::newRow("no base size: below a half down")
         << withTiming(0, 0, 521, 293, parameters(3094, 2004)) << QSize(309, 200);
+    QTest::newRow("no base size, under half a mm")
+        << withTiming(0, 0, 521, 293, parameters(3095, 4)) << QSize(0, 0);
     QTest::newRow("no base size, no DisplayID size")
         << withTiming(0, 0, 521, 293, parameters(0, 2004)) << QSize(0, 0);
     QTest::newRow("DisplayID 2.0, tenths of a mm")
