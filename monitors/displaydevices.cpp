@@ -144,4 +144,16 @@ std::string findMonitorPnpId(const char *displayName)
     return found;
 }
 
+std::string findMonitorPnpId(const std::vector<DisplayDeviceRecord> &records,
+                             const char *displayName)
+{
+    if (!displayName)
+        return {};
+    const auto found =
+        std::find_if(records.begin(), records.end(), [displayName](const DisplayDeviceRecord &r) {
+            return showsActiveMonitor(r, displayName);
+        });
+    return found == records.end() ? std::string() : std::string(found->pnpId);
+}
+
 } // namespace tessellon

@@ -52,4 +52,8 @@ bool showsActiveMonitor(const DisplayDeviceRecord &record, const char *displayNa
 // Looks at every output and monitor, however many, and allocates only the result.
 std::string findMonitorPnpId(const char *displayName);
 
+// The same among `records`, as one enumeration listed them.
+std::string findMonitorPnpId(const std::vector<DisplayDeviceRecord> &records,
+                             const char *displayName);
+
 } // namespace tessellon

@@ -3,7 +3,7 @@
 
 #include "edid.h"
 #include "pnpid.h"
-#include "win32.h"
+#include "win32handles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,31 +19,6 @@ constexpr DWORD DataCapacity = 2048; // value data: 16 EDID blocks
 constexpr std::size_t DescriptionLimit = sizeof(MonitorRecord::windowsDescription) - 1;
 // A driver key is a class GUID and a four-digit instance; room for far longer ones.
 constexpr std::size_t DriverKeyCapacity = 256;
-
-// Release the set and the key on every way out, an allocation failure included.
-class DeviceInfoSetGuard
-{
-public:
-    explicit DeviceInfoSetGuard(HDEVINFO set) : m_set(set) {}
-    ~DeviceInfoSetGuard() { SetupDiDestroyDeviceInfoList(m_set); }
-    DeviceInfoSetGuard(const DeviceInfoSetGuard &) = delete;
-    DeviceInfoSetGuard &operator=(const DeviceInfoSetGuard &) = delete;
-
-private:
-    HDEVINFO m_set;
-};
-
-class RegistryKeyGuard
-{
-public:
-    explicit RegistryKeyGuard(HKEY key) : m_key(key) {}
-    ~RegistryKeyGuard() { RegCloseKey(m_key); }
-    RegistryKeyGuard(const RegistryKeyGuard &) = delete;
-    RegistryKeyGuard &operator=(const RegistryKeyGuard &) = delete;
-
-private:
-    HKEY m_key;
-};
 
 // Registry errors in a row after which a key's values are given up: a key that fails at
 // every index would otherwise never let go.
@@ -100,11 +75,12 @@ DWORD decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCap
 // can't be obtained or its list ends with an error.
 template <class Visit> bool walkMonitorDevices(Visit &&visit)
 {
-    const HDEVINFO set = SetupDiGetClassDevsExA(&GUID_DEVCLASS_MONITOR, nullptr, nullptr,
-                                                DIGCF_PRESENT, nullptr, nullptr, nullptr);
-    if (set == INVALID_HANDLE_VALUE)
+    // Released on every way out, an allocation failure included.
+    const DeviceInfoSet owned(SetupDiGetClassDevsExA(&GUID_DEVCLASS_MONITOR, nullptr, nullptr,
+                                                     DIGCF_PRESENT, nullptr, nullptr, nullptr));
+    if (!owned)
         return false;
-    const DeviceInfoSetGuard setGuard(set);
+    const HDEVINFO set = owned.get();
 
     SP_DEVINFO_DATA device = {};
     device.cbSize = sizeof device;
@@ -112,19 +88,17 @@ template <class Visit> bool walkMonitorDevices(Visit &&visit)
     char name[NameCapacity];
     BYTE data[DataCapacity];
     for (DWORD index = 0; SetupDiEnumDeviceInfo(set, index, &device); ++index) {
-        const HKEY key =
-            SetupDiOpenDevRegKey(set, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
-        if (!key || key == INVALID_HANDLE_VALUE) {
+        RegistryKey key(
+            SetupDiOpenDevRegKey(set, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ));
+        if (!key) {
             visit(nullptr, EdidBytes{data, 0}, set, device);
             continue;
         }
         std::memset(name, 0, sizeof name);
         std::memset(data, 0, sizeof data);
-        DWORD edidSize = 0;
-        {
-            const RegistryKeyGuard keyGuard(key);
-            edidSize = decodeEdidValue(key, name, data, record);
-        }
+        const DWORD edidSize = decodeEdidValue(key.get(), name, data, record);
+        // Closed before the device's description is read, as soon as its values are.
+        key.reset();
 
         // The description's size counts its NUL: up to 62 characters arrive with it, a
         // longer one is cut to 63 and ended by the field's last byte, which the decoder zeroed.

@@ -23,7 +23,7 @@ struct MonitorEntry
     std::string pnpId;    // "SAM04EA", of the record
     MonitorRecord record; // decoded from `edid`, with the device's description
     // The "EDID" value as read, base block and extensions, at most the registry read's buffer:
-    // the source of any further fact about the monitor.
+    // what `record` and `physical` were decoded from, and so what tells two entries apart.
     std::vector<std::uint8_t> edid;
     // Decoded from `edid` once, when the device is walked; all zero without a record.
     PhysicalFacts physical;
@@ -87,8 +87,8 @@ inline bool operator!=(const FoundMonitor &a, const FoundMonitor &b)
 // Otherwise, and always with MonitorMatch::PnpId, a device of the same PnP ID gives the
 // model's facts only: its record's serial number, serial text, year and week of manufacture
 // are cleared, since they belong to another unit (or to none: a monitor whose own EDID is
-// missing or broken is not the one that the registry describes). Its EDID bytes are kept for
-// the model's facts.
+// missing or broken is not the one that the registry describes). Its EDID bytes and physical
+// facts are kept: they are the model's.
 std::optional<FoundMonitor> find(const MonitorSnapshot &snapshot, const std::string &outputName,
                                  MonitorMatch match);
 

@@ -11,6 +11,7 @@ class QmlPlugin : public QQmlExtensionPlugin
 public:
     QmlPlugin();
 
-    // ScreenInfo as a singleton and Screen as an uncreatable type, 1.0 and 1.1, under `uri`.
+    // ScreenInfo as a singleton and Screen as an uncreatable type, under `uri`, once for each
+    // version from 1.0 to 1.3, each version with classes of its own.
     void registerTypes(const char *uri) override;
 };

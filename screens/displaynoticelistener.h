@@ -4,14 +4,6 @@
 #include <functional>
 #include <memory>
 
-#ifdef _WIN32
-struct HWND__;
-#else
-#include "standin/drmhotplugsocket.h"
-
-class QSocketNotifier;
-#endif
-
 // The window system's notices that displays or monitors changed, each one as it comes: on
 // Windows WM_DISPLAYCHANGE and WM_DEVICECHANGE (DBT_DEVNODES_CHANGED, and a monitor device
 // interface arriving or leaving) sent to a hidden top-level window of our own, so that they
@@ -30,13 +22,8 @@ public:
     bool isListening() const;
 
 private:
-    std::function<void()> m_received;
-#ifdef _WIN32
-    // The window's procedure reaches m_received through the window's user data.
-    HWND__ *m_window = nullptr;
-    void *m_monitorInterfaces = nullptr; // the device notification registration
-#else
-    tessellon::standin::DrmHotplugSocket m_socket;
-    std::unique_ptr<QSocketNotifier> m_notifier;
-#endif
+    // What the system's listening holds, with `received`: its own in each system's source
+    // (displaynoticelistener_win.cpp, displaynoticelistener_standin.cpp).
+    struct Listening;
+    std::unique_ptr<Listening> m_listening;
 };

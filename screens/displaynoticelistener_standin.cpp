@@ -2,23 +2,36 @@
 // The stand-in's notices: the kernel's DRM hot-plug uevents, where its netlink socket opens.
 #include "displaynoticelistener.h"
 
+#include "linuxstandin.h"
+
 #include <QSocketNotifier>
 
-DisplayNoticeListener::DisplayNoticeListener(std::function<void()> received)
-    : m_received(std::move(received))
+struct DisplayNoticeListener::Listening
 {
-    if (m_socket.descriptor() < 0)
+    std::function<void()> received;
+    tessellon::standin::DrmHotplugSocket socket;
+    std::unique_ptr<QSocketNotifier> notifier;
+};
+
+DisplayNoticeListener::DisplayNoticeListener(std::function<void()> received)
+    : m_listening(std::make_unique<Listening>())
+{
+    Listening &listening = *m_listening;
+    listening.received = std::move(received);
+    if (listening.socket.descriptor() < 0)
         return;
-    m_notifier = std::make_unique<QSocketNotifier>(m_socket.descriptor(), QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
-        if (m_socket.receiveHotplug() && m_received)
-            m_received();
-    });
+    listening.notifier =
+        std::make_unique<QSocketNotifier>(listening.socket.descriptor(), QSocketNotifier::Read);
+    QObject::connect(listening.notifier.get(), &QSocketNotifier::activated,
+                     listening.notifier.get(), [&listening] {
+                         if (listening.socket.receiveHotplug() && listening.received)
+                             listening.received();
+                     });
 }
 
 DisplayNoticeListener::~DisplayNoticeListener() = default;
 
 bool DisplayNoticeListener::isListening() const
 {
-    return m_notifier != nullptr;
+    return m_listening->notifier != nullptr;
 }

@@ -77,9 +77,19 @@ HINSTANCE thisModule()
 
 } // namespace
 
-DisplayNoticeListener::DisplayNoticeListener(std::function<void()> received)
-    : m_received(std::move(received))
+struct DisplayNoticeListener::Listening
 {
+    // The window's procedure reaches it through the window's user data.
+    std::function<void()> received;
+    HWND window = nullptr;
+    HDEVNOTIFY monitorInterfaces = nullptr; // the device notification registration
+};
+
+DisplayNoticeListener::DisplayNoticeListener(std::function<void()> received)
+    : m_listening(std::make_unique<Listening>())
+{
+    Listening &listening = *m_listening;
+    listening.received = std::move(received);
     const HINSTANCE module = thisModule();
     WNDCLASSEXW windowClass;
     std::memset(&windowClass, 0, sizeof windowClass);
@@ -91,11 +101,12 @@ DisplayNoticeListener::DisplayNoticeListener(std::function<void()> received)
     if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return;
     // Never shown; a tool window stays out of the taskbar even so.
-    m_window = CreateWindowExW(WS_EX_TOOLWINDOW, WindowClassName, L"", WS_POPUP, 0, 0, 0, 0,
-                               nullptr, nullptr, module, nullptr);
-    if (!m_window)
+    listening.window = CreateWindowExW(WS_EX_TOOLWINDOW, WindowClassName, L"", WS_POPUP, 0, 0, 0, 0,
+                                       nullptr, nullptr, module, nullptr);
+    if (!listening.window)
         return;
-    SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&m_received));
+    SetWindowLongPtrW(listening.window, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(&listening.received));
 
     DEV_BROADCAST_DEVICEINTERFACE_W filter;
     std::memset(&filter, 0, sizeof filter);
@@ -103,16 +114,16 @@ DisplayNoticeListener::DisplayNoticeListener(std::function<void()> received)
     filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
     filter.dbcc_classguid = MonitorInterface;
     // Without it the broadcasts still arrive.
-    m_monitorInterfaces =
-        RegisterDeviceNotificationW(m_window, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+    listening.monitorInterfaces =
+        RegisterDeviceNotificationW(listening.window, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
 }
 
 DisplayNoticeListener::~DisplayNoticeListener()
 {
-    if (m_monitorInterfaces)
-        UnregisterDeviceNotification(m_monitorInterfaces);
-    if (m_window)
-        DestroyWindow(m_window);
+    if (m_listening->monitorInterfaces)
+        UnregisterDeviceNotification(m_listening->monitorInterfaces);
+    if (m_listening->window)
+        DestroyWindow(m_listening->window);
     // A DLL's classes outlive its unloading unless it unregisters them; this fails, harmlessly,
     // while another listener's window still uses the class.
     UnregisterClassW(WindowClassName, thisModule());
@@ -120,5 +131,5 @@ DisplayNoticeListener::~DisplayNoticeListener()
 
 bool DisplayNoticeListener::isListening() const
 {
-    return m_window != nullptr;
+    return m_listening->window != nullptr;
 }

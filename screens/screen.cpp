@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "screen.h"
 
+#include "monitorrecord.h"
 #include "qmltext.h"
-#include "screenidentification.h"
 
 #include <QScreen>
 
-Screen::Screen(QScreen *screen, int index) : QObject(nullptr), m_screen(screen), m_index(index)
-{
-    const tessellon::MonitorRecord &record = tessellon::identifyMonitor(screen);
-    m_model = tessellon::qmlText(record.modelName);
-    m_manufacturer = tessellon::qmlText(record.manufacturerName);
-}
+Screen::Screen(QScreen *screen, int index, const tessellon::MonitorRecord &monitor)
+    : QObject(nullptr), m_screen(screen), m_index(index),
+      m_model(tessellon::qmlText(monitor.modelName)),
+      m_manufacturer(tessellon::qmlText(monitor.manufacturerName))
+{}
 
 int Screen::depth() const
 {

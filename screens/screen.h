@@ -10,6 +10,10 @@
 
 class QScreen;
 
+namespace tessellon {
+struct MonitorRecord;
+}
+
 // One screen of the application as QML sees it: Qt's facts about the QScreen, read afresh on
 // every access, plus the model and manufacturer of the monitor showing it, from its EDID.
 // Created and owned by ScreenInfo; QML can read it but not create it.
@@ -29,7 +33,8 @@ class Screen : public QObject
     Q_PROPERTY(QString manufacturer READ manufacturer CONSTANT)
 
 public:
-    Screen(QScreen *screen, int index);
+    // `monitor`: the record of the monitor showing `screen` (ScreenIdentification).
+    Screen(QScreen *screen, int index, const tessellon::MonitorRecord &monitor);
 
     // Once the QScreen is gone (a monitor unplugged) these answer default-constructed values.
     int depth() const;

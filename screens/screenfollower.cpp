@@ -2,7 +2,6 @@
 #include "screenfollower.h"
 
 #include "compositionrefreshrate.h"
-#include "identificationpass.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -27,7 +26,8 @@ ScreenFollower::~ScreenFollower()
     m_listed.clear();
     for (Owned &owned : m_owned)
         owned.screen.reset();
-    // Whatever QML still holds reads null from now on, as it did before screens were freed.
+    // The screens handed to QML that have left go too: whatever QML still holds of them reads
+    // null from now on.
     const std::vector<LiveScreen *> handedOff = std::exchange(m_handedOff, {});
     for (LiveScreen *screen : handedOff)
         delete screen;
@@ -35,10 +35,7 @@ ScreenFollower::~ScreenFollower()
 
 void ScreenFollower::identifyAgain()
 {
-    {
-        const tessellon::IdentificationPass pass;
-        m_snapshot = tessellon::mergeMonitorSnapshots(m_snapshot, tessellon::takeMonitorSnapshot());
-    }
+    m_snapshot = tessellon::mergeMonitorSnapshots(m_snapshot, tessellon::takeMonitorSnapshot());
     // Guarded: the signals that these emit may reach code that changes the screens.
     const QList<QPointer<LiveScreen>> screens(m_listed.cbegin(), m_listed.cend());
     for (const QPointer<LiveScreen> &screen : screens) {

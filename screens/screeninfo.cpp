@@ -2,7 +2,7 @@
 #include "screeninfo.h"
 
 #include "compositionrefreshrate.h"
-#include "identificationpass.h"
+#include "screenidentification.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -20,11 +20,13 @@ ScreenInfo *owner(QQmlListProperty<Screen> *list)
 ScreenInfo::ScreenInfo() : QObject(nullptr)
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
-    const tessellon::IdentificationPass pass;
+    // One walk of the display devices for every screen: one exchange with the window system.
+    const tessellon::ScreenIdentification identification;
     m_screens.reserve(screens.size());
     m_ownedScreens.reserve(static_cast<std::size_t>(screens.size()));
     for (int i = 0; i < screens.size(); ++i) {
-        m_ownedScreens.push_back(std::make_unique<Screen>(screens.at(i), i));
+        m_ownedScreens.push_back(
+            std::make_unique<Screen>(screens.at(i), i, identification.identify(screens.at(i))));
         Screen *screen = m_ownedScreens.back().get();
         // Reached from QML through a list property: the engine must never collect it.
         QQmlEngine::setObjectOwnership(screen, QQmlEngine::CppOwnership);

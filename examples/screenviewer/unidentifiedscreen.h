@@ -23,7 +23,7 @@ struct UnidentifiedScreen
     std::string pnpId; // of the active monitor, for NoEdid ("Default" for a monitor without EDID)
 };
 
-// The reason for a screen named `screenName` that identifyMonitor did not identify.
+// The reason for a screen named `screenName` whose monitor was not found.
 UnidentifiedScreen whyUnidentified(const char *screenName);
 
 // The reason as a short phrase for a card or a line of text, e.g. "no display output named

@@ -14,12 +14,12 @@ std::string drmSysfsRoot()
     return root && *root ? root : DefaultDrmSysfsRoot;
 }
 
-DeviceModel readSystemDeviceModel(const std::string &root)
+DeviceModel readSystemDeviceModel(const std::string &root, RandrAnswers &answers)
 {
     DeviceModel model = readDrmSysfs(root);
     const char *display = std::getenv("DISPLAY");
     if (display && *display)
-        nameOutputsAfterRandr(model, currentRandrOutputs(display));
+        nameOutputsAfterRandr(model, answers.outputs(display));
     return model;
 }
 

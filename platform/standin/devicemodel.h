@@ -3,7 +3,7 @@
 
 // The device model behind the Win32 stand-in: what the device registry and the window system
 // would answer on a Windows machine. It comes from Linux's DRM sysfs, or in tests from a model
-// that the test builds (testing/setdevicemodel.h).
+// that the test builds (machine.h).
 
 #include "win32standin.h"
 
@@ -82,19 +82,12 @@ std::string drmSysfsRoot();
 // can't be read counts as absent.
 DeviceModel readDrmSysfs(const std::string &root);
 
+class RandrAnswers;
+
 // The model of this machine's displays: the DRM sysfs tree at `root`, its outputs renamed
 // after the X server's RandR outputs where they pair (randrnaming.h) when $DISPLAY names an X
-// server. Without one, or when it doesn't answer in time, exactly readDrmSysfs(root).
-DeviceModel readSystemDeviceModel(const std::string &root);
-
-// The model that the stand-in's calls answer from, asked when a device information set is
-// obtained (registryDeviceModel()) and when an enumeration of outputs starts (deviceModel()).
-// What ships reads this machine afresh each time (systemdevicemodel.cpp): deviceModel() is
-// readSystemDeviceModel(drmSysfsRoot()); the device registry holds the monitor devices only,
-// and the X server's names are for the outputs, so registryDeviceModel() is readDrmSysfs()
-// alone and never waits for an X server. Tests link the testing target, whose definitions
-// take the place of these (testing/setdevicemodel.h).
-DeviceModel deviceModel();
-DeviceModel registryDeviceModel();
+// server, as `answers` has them. Without one, or when it doesn't answer in time, exactly
+// readDrmSysfs(root).
+DeviceModel readSystemDeviceModel(const std::string &root, RandrAnswers &answers);
 
 } // namespace tessellon::standin

@@ -5,7 +5,7 @@
 // holds its own copy of the values. Handles are checked against the live ones, so a stale or
 // foreign handle fails as Windows fails it instead of being dereferenced.
 
-#include "devicemodel.h"
+#include "machine.h"
 
 #include <cstring>
 #include <memory>
@@ -69,10 +69,11 @@ using namespace tessellon::standin;
 HDEVINFO SetupDiGetClassDevsExA(const GUID *ClassGuid, PCSTR, HWND, DWORD, HDEVINFO DeviceInfoSet,
                                 PCSTR MachineName, PVOID Reserved)
 {
+    machine().answered(Win32Call::GetClassDevs);
     // Adding to an existing set and remote machines are not modelled.
     if (!ClassGuid || DeviceInfoSet || (MachineName && *MachineName) || Reserved)
         return INVALID_HANDLE_VALUE;
-    DeviceModel model = registryDeviceModel();
+    DeviceModel model = machine().registryDeviceModel();
     if (!model.deviceSetAvailable)
         return INVALID_HANDLE_VALUE;
     // The model knows monitors only, all of them present: any other class is empty.
@@ -120,6 +121,7 @@ HKEY SetupDiOpenDevRegKey(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoDat
         return invalidKey();
     auto key = std::make_unique<HKEY__>(HKEY__{device->values, device->enumError});
     liveKeys.insert(key.get());
+    machine().answered(Win32Call::OpenDevRegKey);
     return key.release();
 }
 
@@ -159,12 +161,14 @@ BOOL SetupDiDestroyDeviceInfoList(HDEVINFO DeviceInfoSet)
         return FALSE;
     liveSets.erase(set);
     delete set;
+    machine().answered(Win32Call::DestroyDeviceInfoList);
     return TRUE;
 }
 
 LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
                    LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
 {
+    machine().answered(Win32Call::RegEnumValue);
     const std::lock_guard lock(registryMutex);
     if (liveKeys.count(hKey) == 0)
         return ERROR_INVALID_HANDLE;
@@ -201,5 +205,6 @@ LONG RegCloseKey(HKEY hKey)
     if (liveKeys.erase(hKey) == 0)
         return ERROR_INVALID_HANDLE;
     delete hKey;
+    machine().answered(Win32Call::RegCloseKey);
     return ERROR_SUCCESS;
 }

@@ -4,7 +4,7 @@
 // every other call answers from that snapshot, so that one enumeration sees one consistent
 // list, as the window system gives it.
 
-#include "devicemodel.h"
+#include "machine.h"
 
 #include <cstddef>
 #include <cstring>
@@ -55,11 +55,12 @@ using namespace tessellon::standin;
 // dwFlags is not looked at: the model holds the device IDs that flags 0 gives.
 BOOL EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA lpDisplayDevice, DWORD)
 {
+    machine().answered(Win32Call::EnumDisplayDevices);
     const std::lock_guard lock(displayMutex);
     if (!lpDisplayDevice || lpDisplayDevice->cb < offsetof(DISPLAY_DEVICEA, DeviceID))
         return FALSE;
     if (!outputs || (!lpDevice && iDevNum == 0))
-        outputs = deviceModel().outputs;
+        outputs = machine().deviceModel().outputs;
 
     if (!lpDevice) {
         if (iDevNum >= outputs->size())

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// What the X server answered, kept so that it is asked once an identification pass
-// (identificationpass.h) and, after it gave no answer, not again for a while: a server that
-// never answers costs one XServerTimeLimit in that time, not one per screen.
+// Whether the X server gave no answer lately, so that a server that never answers is not asked
+// again for a while: it costs one XServerTimeLimit in that time, not one per identification.
 
 #include "randroutputs.h"
 
 #include <chrono>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,23 @@ namespace tessellon::standin {
 // How long a server that gave no answer is left alone.
 inline constexpr std::chrono::seconds XServerRetryDelay{10};
 
-// The RandR outputs of the X server that `display` names: its answer of this pass when one
-// is open and it has answered in it, else asked afresh, unless it gave no answer less than
-// XServerRetryDelay ago. Empty without an answer. Another display or Xauthority is another
-// server.
-std::vector<RandrOutput> currentRandrOutputs(const std::string &display);
+class RandrAnswers
+{
+public:
+    // The RandR outputs of the X server that `display` names, asked afresh, unless it gave no
+    // answer less than XServerRetryDelay ago. Empty without an answer. Another display or
+    // Xauthority is another server. Calls on two threads take turns.
+    std::vector<RandrOutput> outputs(const std::string &display);
 
-// Forgets every answer and every server that gave none.
-void forgetRandrAnswers();
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // Held through an exchange: an enumeration waits for the one before it, as it waits anyway
+    // for the display devices.
+    std::mutex m_mutex;
+    // The server that gave no answer last, and when; guarded by m_mutex.
+    std::optional<std::string> m_silentServer;
+    Clock::time_point m_silentSince;
+};
 
 } // namespace tessellon::standin

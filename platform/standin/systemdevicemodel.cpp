@@ -1,20 +1,34 @@
 // SPDX-License-Identifier: MIT
-// The stand-in's model in what ships: this machine's, read afresh each time. This file holds
-// these two functions and nothing else, so that a program whose testing target defines them
-// first (testing/setdevicemodel.cpp) never links it.
+// The stand-in's machine in what ships (tessellon_standin_system): this one, read afresh each
+// time.
 
-#include "devicemodel.h"
+#include "machine.h"
+#include "randranswers.h"
 
 namespace tessellon::standin {
 
-DeviceModel deviceModel()
-{
-    return readSystemDeviceModel(drmSysfsRoot());
-}
+namespace {
 
-DeviceModel registryDeviceModel()
+class SystemMachine final : public Machine
 {
-    return readDrmSysfs(drmSysfsRoot());
+public:
+    DeviceModel deviceModel() override
+    {
+        return readSystemDeviceModel(drmSysfsRoot(), m_randrAnswers);
+    }
+    DeviceModel registryDeviceModel() override { return readDrmSysfs(drmSysfsRoot()); }
+
+private:
+    RandrAnswers m_randrAnswers;
+};
+
+} // namespace
+
+Machine &machine()
+{
+    // The machine lives as long as the program: the stand-in's calls may come at any time.
+    static SystemMachine system;
+    return system;
 }
 
 } // namespace tessellon::standin

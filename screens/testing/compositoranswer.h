@@ -2,9 +2,8 @@
 #pragma once
 
 // The stand-in compositor's answer, fixed by a test (tessellon_screens_testing, which the
-// plug-in doesn't link). The testing target wraps DwmGetCompositionTimingInfo at link time:
-// every call counts in callCounts().compositionTimingInfo, and a call with the arguments the
-// system accepts gets the answer fixed here, or else the stand-in's own.
+// plug-in doesn't link): a call with the arguments the system accepts gets the answer fixed
+// here, or else the stand-in's own. Every call counts in callCounts().compositionTimingInfo.
 
 #include "win32.h"
 

@@ -60,7 +60,7 @@ if(magic STREQUAL "7f45" AND NM)
         message(FATAL_ERROR "${NM} -C ${LIBRARY} lists no symbols (${result}): stripped?")
     endif()
     string(REGEX MATCHALL
-        "[^\n]*(tessellon::standin::(setDeviceModel|resetDeviceModel|callCounts|countCall|setCompositionTimingFailure|setCompositionRefreshRate|resetCompositor)|__wrap_)[^\n]*"
+        "[^\n]*(tessellon::standin::(setDeviceModel|resetDeviceModel|callCounts|setCompositorAnswer|setCompositionTimingFailure|setCompositionRefreshRate|resetCompositor)|__wrap_|TestMachine)[^\n]*"
         hooks "${symbols}")
     if(hooks)
         message(FATAL_ERROR "${LIBRARY} holds test controls:\n${hooks}")

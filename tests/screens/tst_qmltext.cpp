@@ -6,6 +6,7 @@
 #include "edidcorpus.h"
 #include "qmltext.h"
 #include "screen.h"
+#include "screenidentification.h"
 #include "testdevicemodel.h"
 #include "testscreens.h"
 
@@ -117,7 +118,7 @@ void tst_QmlText::screenShowsCleanTexts()
     setDeviceModel(model);
 
     QScreen *qscreen = addTestScreen(QStringLiteral("DP-1"));
-    const Screen screen(qscreen, 0);
+    const Screen screen(qscreen, 0, tessellon::ScreenIdentification().identify(qscreen));
     removeTestScreen(qscreen);
     resetDeviceModel();
 

@@ -14,7 +14,7 @@
 #include <io.h>
 #include <stdio.h>
 #else
-#include "standin/devicemodel.h"
+#include "linuxstandin.h"
 #include <stdlib.h>
 #endif
 

@@ -3,7 +3,7 @@
 
 // How often the Win32 stand-in has been asked, for tests that check what runs once and what is
 // released (tessellon_standin_testing, which the plug-in and the programs don't link). The
-// testing target counts by wrapping the calls at link time (ld's --wrap), so what ships has no
+// testing target's machine counts the calls it is told of (machine.h), so what ships has no
 // counter.
 
 namespace tessellon::standin {
@@ -17,11 +17,8 @@ struct CallCounts
     int regCloseKey = 0;           // successful closes of a key
     int regEnumValue = 0;
     int enumDisplayDevices = 0;
-    int compositionTimingInfo = 0; // counted where the compositor's answer is fixed
+    int compositionTimingInfo = 0;
 };
 CallCounts &callCounts();
-
-// Counts one call; safe from any thread.
-void countCall(int CallCounts::*call);
 
 } // namespace tessellon::standin

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "screenidentification.h"
 
-#include "displaydevices.h"
 #include "edidcollection.h"
 
 #include <QByteArray>
@@ -25,13 +24,18 @@ MonitorDatabase &monitorDatabase()
     return *slot;
 }
 
-const MonitorRecord &identifyMonitor(QScreen *screen)
+ScreenIdentification::ScreenIdentification()
 {
-    // The database first: the first identification collects the records before any name is
-    // read.
-    const MonitorDatabase &database = monitorDatabase();
+    // The database first: the first identification collects the records before the display
+    // devices are walked.
+    monitorDatabase();
+    m_displays = enumerateDisplayDevices();
+}
+
+const MonitorRecord &ScreenIdentification::identify(const QScreen *screen) const
+{
     const QByteArray name = screen->name().toLatin1();
-    return database.lookup(findMonitorPnpId(name.constData()));
+    return monitorDatabase().lookup(findMonitorPnpId(m_displays, name.constData()));
 }
 
 } // namespace tessellon

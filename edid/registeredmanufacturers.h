@@ -25,7 +25,7 @@ struct RegisteredNames
 // that no program needs the file at run time and every build has the same names.
 RegisteredNames registryNames();
 // Common codes that the registry lacks, with the names the public EDID repository files their
-// monitors under (monitors/data/pnp-supplement.tsv).
+// monitors under (edid/data/pnp-supplement.tsv).
 RegisteredNames supplementNames();
 
 // The name `names` has for the three letters `code`, or null.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// identifyMonitor on real QScreen objects, over one process-wide database that is filled
+// ScreenIdentification on real QScreen objects, over one process-wide database that is filled
 // from the device registry once, on first use.
 
 #include "testdevicemodel.h"
@@ -91,7 +91,7 @@ void TestScreenIdentification::identifies()
     QScreen *screen = addTestScreen(name);
     QCOMPARE(screen->name(), name);
     QVERIFY(QGuiApplication::screens().contains(screen));
-    const MonitorRecord &record = identifyMonitor(screen);
+    const MonitorRecord &record = ScreenIdentification().identify(screen);
     removeTestScreen(screen);
 
     QCOMPARE(QByteArray(record.modelName), model);
@@ -104,9 +104,9 @@ void TestScreenIdentification::sameModelOnTwoScreensSharesOneRecord()
 {
     QScreen *left = addTestScreen(QStringLiteral("\\\\.\\DISPLAY1"), QRect(0, 0, 1920, 1080));
     QScreen *right = addTestScreen(QStringLiteral("HDMI-A-1"), QRect(1920, 0, 1920, 1080));
-    const MonitorRecord &first = identifyMonitor(left);
-    QCOMPARE(&identifyMonitor(left), &first);
-    QCOMPARE(&identifyMonitor(right), &first);
+    const MonitorRecord &first = ScreenIdentification().identify(left);
+    QCOMPARE(&ScreenIdentification().identify(left), &first);
+    QCOMPARE(&ScreenIdentification().identify(right), &first);
     QCOMPARE(&first, &monitorDatabase().lookup("SAM04EA"));
     QCOMPARE(QByteArray(first.windowsDescription), QByteArray("Samsung"));
     QCOMPARE(QByteArray(first.manufacturerName), QByteArray("Samsung"));
@@ -131,8 +131,8 @@ void TestScreenIdentification::databaseIsNotRefilled()
 
     QScreen *first = addTestScreen(QStringLiteral("\\\\.\\DISPLAY1"));
     QScreen *second = addTestScreen(QStringLiteral("\\\\.\\DISPLAY2"));
-    QCOMPARE(&identifyMonitor(first), &emptyMonitorRecord);
-    QCOMPARE(&identifyMonitor(second), &emptyMonitorRecord);
+    QCOMPARE(&ScreenIdentification().identify(first), &emptyMonitorRecord);
+    QCOMPARE(&ScreenIdentification().identify(second), &emptyMonitorRecord);
     removeTestScreen(second);
     removeTestScreen(first);
     QCOMPARE(callCounts().getClassDevs, 1);

@@ -1,0 +1,5 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include "snapshot.h"
+#include <windows.h>

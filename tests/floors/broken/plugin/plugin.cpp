@@ -1,0 +1,3 @@
+// SPDX-License-Identifier: MIT
+#include "screen.cpp"
+#include "testing/answer.h"
