@@ -10,8 +10,6 @@ namespace tessellon {
 
 namespace {
 
-constexpr std::uint8_t DisplayIdExtensionTag = 0x70; // byte 0 of the EDID extension
-
 // DisplayID 1.3, section 3.1, and DisplayID 2.0, section 3.1: the section header, from byte 1
 // of the extension block on.
 constexpr std::size_t SectionOffset = 1;
@@ -181,7 +179,7 @@ bool isDisplayIdSection(const std::uint8_t *section, std::size_t length)
 
 bool readDisplayIdExtension(const std::uint8_t *block, DisplayIdFacts &facts)
 {
-    if (block[0] != DisplayIdExtensionTag || !blockChecksumIsZero(block))
+    if (!isDisplayIdExtension(block) || !blockChecksumIsZero(block))
         return false;
     const std::uint8_t *section = block + SectionOffset;
     const std::size_t length = section[SectionLengthOffset];

@@ -27,6 +27,12 @@ struct DisplayIdFacts
     HdrStaticMetadata hdrStaticMetadata; // the first one found
 };
 
+// Whether the extension block at `block` is tagged as a DisplayID extension.
+inline bool isDisplayIdExtension(const std::uint8_t *block)
+{
+    return block[0] == 0x70;
+}
+
 // Reads the 128-byte extension block at `block` into `facts` when it is a DisplayID 1.x or 2.x
 // extension whose block checksum and section checksum are right, and says whether it was one.
 // Its section is read only as far as its length keeps it inside the block, and each data block

@@ -22,6 +22,35 @@ bool decodeFirstBaseBlockTiming(const std::uint8_t *block, DetailedTiming &timin
     return false;
 }
 
+// The walk on from block `first`, the first DisplayID extension, to block `last`. What DisplayID
+// gives is handed on in `extensions`, which then holds the facts of every extension: its timing
+// where neither the base block nor CTA-861 has one, its HDR block where it came first; the
+// image size is returned. Out of the common walk, as few EDIDs carry a DisplayID extension and
+// its facts cost a store of some 90 bytes that every EDID would pay.
+[[gnu::noinline]] Extent readDisplayIdExtensions(const std::uint8_t *bytes, std::size_t first,
+                                                 std::size_t last, bool baseHasTiming,
+                                                 CtaFacts &extensions)
+{
+    DisplayIdFacts displayId;
+    for (std::size_t i = first; i <= last; ++i) {
+        const std::uint8_t *block = bytes + i * EdidBlockSize;
+        // The first HDR block in block order counts, of either kind of extension.
+        extensions.wantsHdrStaticMetadata = !displayId.hasHdrStaticMetadata;
+        displayId.wantsHdrStaticMetadata = !extensions.hasHdrStaticMetadata;
+        if (!readCtaExtension(block, extensions))
+            readDisplayIdExtension(block, displayId);
+    }
+    if (!baseHasTiming && !extensions.hasDetailedTiming && displayId.hasTiming) {
+        extensions.hasDetailedTiming = true;
+        extensions.firstDetailedTiming = displayId.timing;
+    }
+    if (displayId.hasHdrStaticMetadata) {
+        extensions.hasHdrStaticMetadata = true;
+        extensions.hdrStaticMetadata = displayId.hdrStaticMetadata;
+    }
+    return displayId.imageSizeMm;
+}
+
 } // namespace
 
 bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFacts &facts)
@@ -34,26 +63,25 @@ bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, Physical
     const bool baseHasTiming = decodeFirstBaseBlockTiming(bytes, baseTiming);
     CtaFacts cta;
     cta.wantsDetailedTiming = !baseHasTiming;
-    DisplayIdFacts displayId;
-    const std::size_t extensions =
+    const std::size_t count =
         std::min<std::size_t>(bytes[ExtensionCountOffset], length / EdidBlockSize - 1);
-    for (std::size_t i = 1; i <= extensions; ++i) {
+    Extent displayIdSize;
+    for (std::size_t i = 1; i <= count; ++i) {
         const std::uint8_t *block = bytes + i * EdidBlockSize;
-        // The first HDR block in block order counts, of either kind of extension.
-        cta.wantsHdrStaticMetadata = !displayId.hasHdrStaticMetadata;
-        displayId.wantsHdrStaticMetadata = !cta.hasHdrStaticMetadata;
-        if (!readCtaExtension(block, cta))
-            readDisplayIdExtension(block, displayId);
+        if (isDisplayIdExtension(block)) {
+            displayIdSize = readDisplayIdExtensions(bytes, i, count, baseHasTiming, cta);
+            break;
+        }
+        readCtaExtension(block, cta);
     }
     const DetailedTiming *preferred = baseHasTiming           ? &baseTiming
                                       : cta.hasDetailedTiming ? &cta.firstDetailedTiming
-                                      : displayId.hasTiming   ? &displayId.timing
                                                               : nullptr;
 
     DisplayParameters parameters;
     decodeDisplayParameters(bytes, parameters);
     facts.monitorSize =
-        statedImageSize(parameters.widthCm, parameters.heightCm, preferred, displayId.imageSizeMm);
+        statedImageSize(parameters.widthCm, parameters.heightCm, preferred, displayIdSize);
     facts.nativeResolution = preferred ? preferred->activePixels : Extent();
     facts.nativeRefreshRate = preferred ? preferred->refreshRate : 0;
     facts.nativeInterlaced = preferred && preferred->interlaced;
@@ -61,9 +89,7 @@ bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, Physical
     decodeChromaticity(bytes, facts.chromaticity);
     facts.bitsPerColor = parameters.bitsPerColor;
     facts.videoInterface = parameters.videoInterface;
-    facts.hdr = cta.hasHdrStaticMetadata         ? cta.hdrStaticMetadata
-                : displayId.hasHdrStaticMetadata ? displayId.hdrStaticMetadata
-                                                 : HdrStaticMetadata();
+    facts.hdr = cta.hasHdrStaticMetadata ? cta.hdrStaticMetadata : HdrStaticMetadata();
     return true;
 }
 
