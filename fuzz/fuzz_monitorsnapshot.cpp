@@ -3,7 +3,8 @@
 // monitors, driver keys shared, missing or in other letter case, DeviceIDs whose key names a
 // device of another model, broken or missing EDIDs, a device set that can't be obtained. The
 // oracle knows each device's facts from the input alone: every output shows its own device's
-// serial number, or the model's facts only, and never another unit's serial number.
+// serial number, or the model's facts only, and never another unit's serial number; and the
+// log's explanation of each match says what find found, and a driver key held by two.
 
 #include "fuzzcheck.h"
 #include "monitormachine.h"
@@ -50,6 +51,12 @@ void checkOutput(const Machine &machine, const MonitorSnapshot &snapshot, std::s
     const MachineOutput &output = machine.outputs[index];
     const std::optional<FoundMonitor> found =
         tessellon::find(snapshot, machineOutputName(index), match);
+    const std::string why = explainMatch(snapshot, machineOutputName(index), match);
+    const auto says = [&why](const char *text) { return why.find(text) != std::string::npos; };
+    TESSELLON_FUZZ_CHECK(says(", matched by its driver key") ==
+                         (found && found->by == FoundMonitor::By::Device));
+    TESSELLON_FUZZ_CHECK(says(", matched by model only") ==
+                         (found && found->by == FoundMonitor::By::PnpId));
     if (!output.active) {
         TESSELLON_FUZZ_CHECK(!found);
         return;
@@ -77,6 +84,8 @@ void checkOutput(const Machine &machine, const MonitorSnapshot &snapshot, std::s
         TESSELLON_FUZZ_CHECK(found->entry.record.manufactureWeek == 12);
         TESSELLON_FUZZ_CHECK(found->entry.edid == machineEdid(*owners[0]));
     } else if (modelKnown) {
+        TESSELLON_FUZZ_CHECK(match != MonitorMatch::Device || owners.size() < 2 ||
+                             says(" monitor devices"));
         // The model's facts, and no unit's.
         TESSELLON_FUZZ_CHECK(found && found->by == FoundMonitor::By::PnpId);
         TESSELLON_FUZZ_CHECK(found->entry.record.serialNumber == 0);

@@ -2,6 +2,7 @@
 #include "edidcollection.h"
 
 #include "edid.h"
+#include "edidblocks.h"
 #include "pnpid.h"
 #include "win32handles.h"
 
@@ -26,24 +27,37 @@ constexpr int ErrorsInARowLimit = 16;
 // Values after which the search is given up, far more than a monitor's hardware key holds.
 constexpr DWORD MaxValues = 4096;
 
-// The "EDID" value's bytes as they were read into the value-data buffer.
+// The "EDID" value's bytes as they were read into the value-data buffer, and what they gave.
 struct EdidBytes
 {
     const BYTE *bytes;
     DWORD size;
+    EdidStatus status;
 };
 
+// Why `size` bytes that were read whole don't decode, or that they do.
+EdidStatus statusOf(const BYTE *bytes, DWORD size)
+{
+    if (size < EdidBlockSize)
+        return EdidStatus::Short;
+    if (std::memcmp(bytes, EdidHeader, sizeof EdidHeader) != 0)
+        return EdidStatus::NoHeader;
+    return blockChecksumIsZero(bytes) ? EdidStatus::Decoded : EdidStatus::WrongChecksum;
+}
+
 // Searches the key's values for the one named exactly "EDID" and decodes it into `record`.
-// Returns the value's size in bytes when it was found and decoded, else 0. The search ends at
-// ERROR_NO_MORE_ITEMS; a value that fails with another error is passed over.
+// Returns the value's size in bytes when it was found and decoded, else 0, and in `status` what
+// the value gave. The search ends at ERROR_NO_MORE_ITEMS; a value that fails with another error
+// is passed over.
 //
 // A value whose data did not fit (ERROR_MORE_DATA with a size above the buffer) ends the
 // search undecoded: Windows leaves the buffer's contents undefined then, and the decoder
 // must see only bytes that were read. A key that reports ERROR_MORE_DATA at every index,
 // past its last value too, would hold the search for ever: it ends after MaxValues values.
 DWORD decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCapacity],
-                      MonitorRecord &record)
+                      MonitorRecord &record, EdidStatus &status)
 {
+    status = EdidStatus::Missing;
     int errorsInARow = 0;
     for (DWORD index = 0; index < MaxValues && errorsInARow < ErrorsInARowLimit; ++index) {
         DWORD nameLength = NameCapacity;
@@ -62,9 +76,12 @@ DWORD decodeEdidValue(HKEY key, char (&name)[NameCapacity], BYTE (&data)[DataCap
         // reported, so a name that didn't fit, and left the buffer as it was, never matches.
         if (nameLength != 4 || std::memcmp(name, "EDID", 4) != 0)
             continue;
-        const bool decoded = result == ERROR_SUCCESS && dataSize <= DataCapacity &&
-                             decodeEdid(data, dataSize, record);
-        return decoded ? dataSize : 0;
+        if (result != ERROR_SUCCESS || dataSize > DataCapacity) {
+            status = EdidStatus::TooLarge;
+            return 0;
+        }
+        status = statusOf(data, dataSize);
+        return decodeEdid(data, dataSize, record) ? dataSize : 0;
     }
     return 0;
 }
@@ -91,12 +108,13 @@ template <class Visit> bool walkMonitorDevices(Visit &&visit)
         RegistryKey key(
             SetupDiOpenDevRegKey(set, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ));
         if (!key) {
-            visit(nullptr, EdidBytes{data, 0}, set, device);
+            visit(nullptr, EdidBytes{data, 0, EdidStatus::Missing}, set, device);
             continue;
         }
         std::memset(name, 0, sizeof name);
         std::memset(data, 0, sizeof data);
-        const DWORD edidSize = decodeEdidValue(key.get(), name, data, record);
+        EdidStatus status = EdidStatus::Missing;
+        const DWORD edidSize = decodeEdidValue(key.get(), name, data, record, status);
         // Closed before the device's description is read, as soon as its values are.
         key.reset();
 
@@ -109,7 +127,7 @@ template <class Visit> bool walkMonitorDevices(Visit &&visit)
             std::memcpy(record.windowsDescription, name,
                         std::min<std::size_t>(descriptionSize, DescriptionLimit));
 
-        visit(edidSize != 0 ? &record : nullptr, EdidBytes{data, edidSize}, set, device);
+        visit(edidSize != 0 ? &record : nullptr, EdidBytes{data, edidSize, status}, set, device);
     }
     // The walk ends past the last device; any other error leaves devices unread, and the
     // records read so far stay. Nothing runs between the failed call and this read.
@@ -144,10 +162,12 @@ bool collectMonitorEntries(std::vector<MonitorEntry> &entries)
 {
     return walkMonitorDevices(
         [&](const MonitorRecord *decoded, EdidBytes edid, HDEVINFO set, SP_DEVINFO_DATA &device) {
-            MonitorEntry entry{driverKeyOf(set, device), decoded ? pnpIdOf(*decoded) : "",
+            MonitorEntry entry{driverKeyOf(set, device),
+                               decoded ? pnpIdOf(*decoded) : "",
                                decoded ? *decoded : MonitorRecord{},
                                std::vector<std::uint8_t>(edid.bytes, edid.bytes + edid.size),
-                               PhysicalFacts{}};
+                               PhysicalFacts{},
+                               edid.status};
             if (decoded)
                 decodePhysicalFacts(edid.bytes, edid.size, entry.physical);
             entries.push_back(std::move(entry));

@@ -74,6 +74,107 @@ void clearUnitFacts(MonitorRecord &record)
     record.manufactureWeek = 0;
 }
 
+// What find looks at for one output, kept for its explanation too.
+struct OutputMatch
+{
+    bool outputNamed = false;                     // a display device has the output's name
+    const DisplayDeviceRecord *display = nullptr; // its active monitor
+    std::size_t keyHolders = 0;                   // devices that carry the monitor's driver key
+    const MonitorEntry *keyDevice = nullptr;      // the first of them
+    const MonitorEntry *device = nullptr;         // the monitor's own device
+    const MonitorEntry *model = nullptr;          // else the model's, the one visited last
+};
+
+OutputMatch matchOutput(const MonitorSnapshot &snapshot, const std::string &outputName,
+                        MonitorMatch match)
+{
+    OutputMatch found;
+    // A name with a NUL in it is no output's, not even the one named by what comes before.
+    if (outputName.empty() || outputName.find('\0') != std::string::npos)
+        return found;
+    for (const DisplayDeviceRecord &record : snapshot.displays) {
+        if (outputName != record.displayName)
+            continue;
+        found.outputNamed = true;
+        if (showsActiveMonitor(record, outputName.c_str())) {
+            found.display = &record;
+            break;
+        }
+    }
+    if (!found.display)
+        return found;
+    const DisplayDeviceRecord &display = *found.display;
+
+    if (match == MonitorMatch::Device && display.driverKey[0]) {
+        for (const MonitorEntry &entry : snapshot.monitors) {
+            if (!sameDriverKey(entry.driverKey, display.driverKey))
+                continue;
+            if (found.keyHolders++ == 0)
+                found.keyDevice = &entry;
+        }
+        // A key held by two tells neither apart.
+        const MonitorEntry *device = found.keyHolders == 1 ? found.keyDevice : nullptr;
+        if (device && device->record.valid && device->pnpId == display.pnpId) {
+            found.device = device;
+            return found;
+        }
+    }
+    // The device visited last, as the monitor database keeps one record a model.
+    const auto model = std::find_if(snapshot.monitors.rbegin(), snapshot.monitors.rend(),
+                                    [&](const MonitorEntry &entry) {
+                                        return entry.record.valid && entry.pnpId == display.pnpId;
+                                    });
+    if (model != snapshot.monitors.rend())
+        found.model = &*model;
+    return found;
+}
+
+std::string edidStatusText(EdidStatus status)
+{
+    switch (status) {
+    case EdidStatus::Decoded:
+        break;
+    case EdidStatus::Missing:
+        return "no EDID";
+    case EdidStatus::Short:
+        return "an EDID shorter than one 128-byte block";
+    case EdidStatus::NoHeader:
+        return "an EDID without the EDID header";
+    case EdidStatus::WrongChecksum:
+        return "an EDID whose base block has a wrong checksum";
+    case EdidStatus::TooLarge:
+        return "an EDID too large to read";
+    }
+    return "a valid EDID";
+}
+
+// Why a match by device found none, the driver key's device being looked for.
+std::string notByDevice(const OutputMatch &found)
+{
+    const std::string key = found.display->driverKey;
+    if (key.empty())
+        return "the display device names no driver key";
+    if (found.keyHolders == 0)
+        return "no monitor device has its driver key " + key;
+    if (found.keyHolders > 1)
+        return "its driver key " + key + " is held by " + std::to_string(found.keyHolders) +
+               " monitor devices";
+    const MonitorEntry &device = *found.keyDevice;
+    if (!device.record.valid)
+        return "the monitor device of its driver key " + key + " has " +
+               edidStatusText(device.edidStatus);
+    return "the monitor device of its driver key " + key + " holds PnP ID " + device.pnpId;
+}
+
+// PnP ID DELA0C4 "DELL U2410"
+std::string monitorText(const MonitorEntry &entry)
+{
+    std::string text = "PnP ID " + entry.pnpId;
+    if (entry.record.modelName[0])
+        text += " \"" + std::string(entry.record.modelName) + "\"";
+    return text;
+}
+
 } // namespace
 
 bool operator==(const MonitorEntry &a, const MonitorEntry &b)
@@ -117,31 +218,37 @@ MonitorSnapshot mergeMonitorSnapshots(const MonitorSnapshot &previous, MonitorSn
 std::optional<FoundMonitor> find(const MonitorSnapshot &snapshot, const std::string &outputName,
                                  MonitorMatch match)
 {
-    // A name with a NUL in it is no output's, not even the one named by what comes before.
-    if (outputName.find('\0') != std::string::npos)
+    const OutputMatch found = matchOutput(snapshot, outputName, match);
+    if (found.device)
+        return FoundMonitor{*found.device, FoundMonitor::By::Device};
+    if (!found.model)
         return std::nullopt;
-    const auto display = std::find_if(snapshot.displays.begin(), snapshot.displays.end(),
-                                      [&](const DisplayDeviceRecord &record) {
-                                          return showsActiveMonitor(record, outputName.c_str());
-                                      });
-    if (display == snapshot.displays.end())
-        return std::nullopt;
+    FoundMonitor model{*found.model, FoundMonitor::By::PnpId};
+    clearUnitFacts(model.entry.record);
+    return model;
+}
 
-    if (match == MonitorMatch::Device) {
-        const MonitorEntry *device = deviceOfKey(snapshot, display->driverKey);
-        if (device && device->record.valid && device->pnpId == display->pnpId)
-            return FoundMonitor{*device, FoundMonitor::By::Device};
-    }
-    // The device visited last, as the monitor database keeps one record a model.
-    const auto model = std::find_if(snapshot.monitors.rbegin(), snapshot.monitors.rend(),
-                                    [&](const MonitorEntry &entry) {
-                                        return entry.record.valid && entry.pnpId == display->pnpId;
-                                    });
-    if (model == snapshot.monitors.rend())
-        return std::nullopt;
-    FoundMonitor found{*model, FoundMonitor::By::PnpId};
-    clearUnitFacts(found.entry.record);
-    return found;
+std::string explainMatch(const MonitorSnapshot &snapshot, const std::string &outputName,
+                         MonitorMatch match)
+{
+    const OutputMatch found = matchOutput(snapshot, outputName, match);
+    if (!found.display)
+        return found.outputNamed ? "no active monitor on the display device of that name"
+                                 : "no display device of that name";
+    const DisplayDeviceRecord &display = *found.display;
+    const std::string pnpId = display.pnpId;
+    const std::string on =
+        " on display device " + std::string(display.displayName) + "\\" + display.monitorName;
+    if (found.device)
+        return "monitor device " + std::string(display.driverKey) + ", " +
+               monitorText(*found.device) + on + ", matched by its driver key";
+    const std::string whyNotDevice = match == MonitorMatch::Device ? notByDevice(found) : "";
+    if (found.model)
+        return "a monitor device of PnP ID " + pnpId + ", " + monitorText(*found.model) + on +
+               ", matched by model only" + (whyNotDevice.empty() ? "" : ": " + whyNotDevice);
+    return "no monitor device for monitor " + pnpId + on + ": " +
+           (whyNotDevice.empty() ? "" : whyNotDevice + ", and ") + "no monitor device of PnP ID " +
+           pnpId + " has a valid EDID";
 }
 
 } // namespace tessellon

@@ -12,9 +12,20 @@
 
 namespace tessellon {
 
+// What a monitor device's "EDID" registry value gave.
+enum class EdidStatus
+{
+    Decoded,       // a base block that decodes: the device has its record
+    Missing,       // no "EDID" value (or no hardware key to hold one)
+    Short,         // fewer bytes than one 128-byte block
+    NoHeader,      // not starting with the EDID header
+    WrongChecksum, // the base block's bytes don't sum to 0 modulo 256
+    TooLarge,      // more bytes than the registry read takes
+};
+
 // One present monitor device as the device registry describes it. A device whose EDID can't be
 // read or doesn't decode still carries its driver key: it has the empty record (valid false),
-// no PnP ID and no bytes.
+// no PnP ID and no bytes, and its `edidStatus` says why.
 struct MonitorEntry
 {
     // SPDRP_DRIVER, "{4d36e96e-e325-11ce-bfc1-08002be10318}\0001": what the DeviceID of the
@@ -27,6 +38,7 @@ struct MonitorEntry
     std::vector<std::uint8_t> edid;
     // Decoded from `edid` once, when the device is walked; all zero without a record.
     PhysicalFacts physical;
+    EdidStatus edidStatus = EdidStatus::Decoded;
 };
 
 // The monitors of one moment: the window system's display devices and the device registry's
@@ -91,5 +103,14 @@ inline bool operator!=(const FoundMonitor &a, const FoundMonitor &b)
 // facts are kept: they are the model's.
 std::optional<FoundMonitor> find(const MonitorSnapshot &snapshot, const std::string &outputName,
                                  MonitorMatch match);
+
+// How find matches the output named `outputName`, for a person reading a log: the display
+// device and the monitor device that it matched, by driver key or by model, and where it found
+// no device, or only a model's, why: no display device of that name or no active monitor on
+// it; no monitor device of its driver key, or one held by two devices, or one whose EDID is
+// missing or broken (short, without header, wrong checksum, too large) or of another PnP ID;
+// no monitor device of its model. One line, without the output's name.
+std::string explainMatch(const MonitorSnapshot &snapshot, const std::string &outputName,
+                         MonitorMatch match);
 
 } // namespace tessellon

@@ -10,6 +10,7 @@
 #include "physicalscreeninfo.h"
 #include "screen.h"
 #include "screeninfo.h"
+#include "windowscreen.h"
 
 #include <QQmlEngine>
 
@@ -52,7 +53,12 @@ void QmlPlugin::registerTypes(const char *uri)
     qmlRegisterSingletonType<DeviceScreenInfo>(uri, 1, 2, "ScreenInfo", deviceScreenInfoProvider);
     qmlRegisterUncreatableType<DeviceScreen>(uri, 1, 2, "Screen", QString());
     // 1.3: 1.2's types, the monitor as a physical object (size, native mode, colour, HDR).
-    qmlRegisterSingletonType<PhysicalScreenInfo>(uri, 1, 3, "ScreenInfo",
-                                                 physicalScreenInfoProvider);
+    const int physicalScreenInfo = qmlRegisterSingletonType<PhysicalScreenInfo>(
+        uri, 1, 3, "ScreenInfo", physicalScreenInfoProvider);
     qmlRegisterUncreatableType<PhysicalScreen>(uri, 1, 3, "Screen", QString());
+    // 1.4: 1.3's types, the same objects, and on any Item or Window the Screen of its window.
+    WindowScreen::setScreenInfoType(physicalScreenInfo);
+    qmlRegisterUncreatableType<WindowScreen>(
+        uri, 1, 4, "WindowScreen",
+        QStringLiteral("WindowScreen is an attached property: WindowScreen.screen"));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "livescreen.h"
 
+#include "displaymode.h"
 #include "qmltext.h"
 
 #include <QMetaProperty>
@@ -11,7 +12,11 @@
 #include <utility>
 
 LiveScreen::LiveScreen(QScreen *screen, tessellon::MakerNames names)
-    : QObject(nullptr), m_names(names), m_screen(screen)
+    : LiveScreen(screen, names, DisplayModeReading::Skipped)
+{}
+
+LiveScreen::LiveScreen(QScreen *screen, tessellon::MakerNames names, DisplayModeReading reading)
+    : QObject(nullptr), m_names(names), m_modeReading(reading), m_screen(screen)
 {
     readFacts();
     // Whatever Qt signals, every fact is read again: one change often moves several (a new
@@ -88,6 +93,8 @@ void LiveScreen::readFacts()
     facts.size = m_screen->size();
     facts.virtualSize = m_screen->virtualSize();
     facts.devicePixelRatio = m_screen->devicePixelRatio();
+    if (m_modeReading == DisplayModeReading::Read)
+        facts.displayMode = currentDisplayMode(*m_screen);
     if (facts != m_facts)
         changing([&] { m_facts = std::move(facts); });
 }

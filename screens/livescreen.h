@@ -56,6 +56,9 @@ public:
     // Not a property of its own: the facts that depend on it (1.3's device pixels) signal when
     // it changes, as the scale of a screen can change without its geometry. 0 once it has left.
     qreal devicePixelRatio() const { return m_facts.devicePixelRatio; }
+    // The pixels of the display device's current mode (displaymode.h), read with Qt's facts by
+    // a screen made to read it; else, and once it has left, empty. Not a property either.
+    QSize displayMode() const { return m_facts.displayMode; }
     int index() const { return m_index; }
     QString model() const;
     QString manufacturer() const;
@@ -85,6 +88,16 @@ signals:
     void modelChanged();
     void manufacturerChanged();
 
+protected:
+    // Whether the screen reads its display device's mode beside Qt's facts, a call to the window
+    // system each time they change: only a version whose facts need the device pixels does.
+    enum class DisplayModeReading
+    {
+        Skipped,
+        Read
+    };
+    LiveScreen(QScreen *screen, tessellon::MakerNames names, DisplayModeReading reading);
+
 private:
     // What Qt reports for the screen; default-constructed values (orientation
     // Qt::PrimaryOrientation) without one, as Screen 1.0 reads.
@@ -99,13 +112,15 @@ private:
         QSize size;
         QSize virtualSize;
         qreal devicePixelRatio = 0;
+        QSize displayMode;
 
         bool operator!=(const Facts &other) const
         {
             return depth != other.depth || geometry != other.geometry || name != other.name ||
                    orientation != other.orientation || physicalSize != other.physicalSize ||
                    refreshRate != other.refreshRate || size != other.size ||
-                   virtualSize != other.virtualSize || devicePixelRatio != other.devicePixelRatio;
+                   virtualSize != other.virtualSize || devicePixelRatio != other.devicePixelRatio ||
+                   displayMode != other.displayMode;
         }
     };
 
@@ -116,6 +131,7 @@ private:
     template <class Change> void changing(Change change);
 
     const tessellon::MakerNames m_names;
+    const DisplayModeReading m_modeReading;
     QPointer<QScreen> m_screen;
     Facts m_facts;
     int m_index = -1;

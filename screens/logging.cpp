@@ -4,5 +4,6 @@
 namespace tessellon {
 
 Q_LOGGING_CATEGORY(lcTessellon, "Tessellon")
+Q_LOGGING_CATEGORY(lcIdentify, "tessellon.identify", QtInfoMsg)
 
 } // namespace tessellon

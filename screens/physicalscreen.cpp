@@ -1,35 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "physicalscreen.h"
 
+#include "devicepixels.h"
 #include "hdrstaticmetadata.h"
-
-
-#include <cmath>
 
 namespace {
 
 constexpr double MillimetresPerInch = 25.4;
-
-bool isPortrait(double width, double height)
-{
-    return height > width;
-}
-
-bool isLandscape(double width, double height)
-{
-    return width > height;
-}
-
-// `size` turned like the screen of `geometry`: swapped when one is portrait and the other
-// landscape.
-QSizeF orientedLike(QSizeF size, QSize geometry)
-{
-    const bool turned = (isPortrait(geometry.width(), geometry.height()) &&
-                         isLandscape(size.width(), size.height())) ||
-                        (isLandscape(geometry.width(), geometry.height()) &&
-                         isPortrait(size.width(), size.height()));
-    return turned ? size.transposed() : size;
-}
 
 QPointF point(const tessellon::ChromaticityPoint &point)
 {
@@ -43,10 +20,13 @@ tessellon::PhysicalFacts PhysicalScreen::facts() const
     return monitor() ? monitor()->entry.physical : tessellon::PhysicalFacts{};
 }
 
+PhysicalScreen::PhysicalScreen(QScreen *screen, tessellon::MakerNames names)
+    : DeviceScreen(screen, names, DisplayModeReading::Read)
+{}
+
 QSize PhysicalScreen::devicePixels() const
 {
-    const qreal ratio = devicePixelRatio();
-    return QSize(qRound(geometry().width() * ratio), qRound(geometry().height() * ratio));
+    return ::devicePixels(displayMode(), geometry().size(), devicePixelRatio(), nativeResolution());
 }
 
 QSizeF PhysicalScreen::monitorSize() const
@@ -64,7 +44,8 @@ double PhysicalScreen::monitorDotsPerInch() const
 double PhysicalScreen::monitorPixelDensity() const
 {
     const double widthMm = monitorSize().width();
-    return widthMm > 0 ? geometry().width() / widthMm : 0;
+    const qreal ratio = devicePixelRatio();
+    return widthMm > 0 && ratio > 0 ? devicePixels().width() / ratio / widthMm : 0;
 }
 
 QSize PhysicalScreen::nativeResolution() const
@@ -83,8 +64,7 @@ bool PhysicalScreen::atNativeResolution() const
     const QSize native = nativeResolution();
     if (native.isEmpty())
         return false;
-    const QSize pixels = devicePixels();
-    return orientedLike(QSizeF(pixels), native).toSize() == native;
+    return orientedLike(QSizeF(devicePixels()), QSizeF(native)).toSize() == native;
 }
 
 double PhysicalScreen::gamma() const

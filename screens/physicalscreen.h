@@ -41,24 +41,24 @@ class PhysicalScreen : public DeviceScreen
     Q_PROPERTY(double minLuminance READ minLuminance NOTIFY minLuminanceChanged)
 
 public:
-    using DeviceScreen::DeviceScreen;
+    // Reads the display device's mode beside Qt's facts, for the device pixels.
+    PhysicalScreen(QScreen *screen, tessellon::MakerNames names);
 
     // The image size in mm as the monitor states it (real EDIDs get it wrong often: the rule
     // is in imagesize.h), swapped when the screen's geometry is portrait and the size
     // landscape, or the reverse; 0 x 0 unknown.
     QSizeF monitorSize() const;
-    // Device pixels per inch along the screen's width: geometry width x devicePixelRatio over
-    // the monitor's width in inches; 0 when the size is unknown.
+    // Device pixels per inch along the screen's width: the device pixels' width over the
+    // monitor's width in inches; 0 when the size is unknown.
     double monitorDotsPerInch() const;
-    // QML pixels per mm along the width, what a ruler multiplies by: geometry width over the
-    // monitor's width in mm; 0 when the size is unknown.
+    // QML pixels per mm along the width, what a ruler multiplies by: the device pixels' width
+    // over devicePixelRatio, over the monitor's width in mm; 0 when the size is unknown.
     double monitorPixelDensity() const;
     // The preferred timing's active pixels (an interlaced mode's frame) and rate (its field
     // rate); 0 x 0 and 0 without one.
     QSize nativeResolution() const;
     double nativeRefreshRate() const;
-    // The screen's device pixels (geometry x devicePixelRatio), turned like the native mode,
-    // are the native mode's.
+    // The screen's device pixels, turned like the native mode, are the native mode's.
     bool atNativeResolution() const;
     // (byte 23 + 100) / 100; 0 when the EDID gives it elsewhere (byte 23 0xFF).
     double gamma() const;
@@ -102,6 +102,6 @@ signals:
 private:
     // The facts of the monitor shown, all 0 without one.
     tessellon::PhysicalFacts facts() const;
-    // The screen's device pixels: its geometry times its device pixel ratio.
+    // The screen's device pixels, turned like its geometry (devicepixels.h).
     QSize devicePixels() const;
 };

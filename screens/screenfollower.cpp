@@ -2,6 +2,7 @@
 #include "screenfollower.h"
 
 #include "compositionrefreshrate.h"
+#include "logging.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -42,6 +43,9 @@ void ScreenFollower::identifyAgain()
         if (!screen)
             continue;
         const std::string name = screen->name().toLatin1().toStdString();
+        qCDebug(tessellon::lcIdentify).noquote()
+            << QStringLiteral("screen %1 \"%2\":").arg(screen->index()).arg(screen->name())
+            << QLatin1String(tessellon::explainMatch(m_snapshot, name, m_settings.match).c_str());
         screen->showMonitor(tessellon::find(m_snapshot, name, m_settings.match));
     }
 }

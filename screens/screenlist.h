@@ -20,6 +20,19 @@ public:
     // Read-only for QML: the list is Qt's.
     QQmlListProperty<S> screens() { return QQmlListProperty<S>(this, this, &count, &at); }
 
+    // The listed screen of `qtScreen`, handed to QML as screens() hands it; null when none is.
+    S *listed(const QScreen *qtScreen)
+    {
+        if (!qtScreen)
+            return nullptr;
+        const auto held = std::find_if(m_screens.cbegin(), m_screens.cend(),
+                                       [qtScreen](S *s) { return s->screen() == qtScreen; });
+        if (held == m_screens.cend())
+            return nullptr;
+        handOut(*held);
+        return *held;
+    }
+
 protected:
     explicit ScreenList(IdentificationSettings settings) : ScreenFollower(settings)
     {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The smallest Qt Quick application over the Tessellon module: main.qml lists the screens with
-// their monitors' models and manufacturers, and draws a 10 cm ruler on its window's screen.
+// their monitors' models and manufacturers, and draws a 5 cm bar on its window's own screen.
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

@@ -2,24 +2,15 @@
 import QtQuick 2.12
 import QtQuick.Window 2.12
 // Qualified: QtQuick.Window has types named Screen and ScreenInfo of its own.
-import Tessellon 1.3 as Tessellon
+import Tessellon 1.4 as Tessellon
 
 Window {
     id: window
 
-    // The Tessellon Screen of the screen this window is on (QtQuick.Window's Screen.name).
-    readonly property QtObject monitor: {
-        const screens = Tessellon.ScreenInfo.screens;
-        for (let i = 0; i < screens.length; ++i) {
-            if (screens[i].name === Screen.name)
-                return screens[i];
-        }
-        return null;
-    }
-    // QML pixels per millimetre on that screen, from the size its monitor states; 0 unknown.
-    readonly property real pixelsPerMm: monitor ? monitor.monitorPixelDensity : 0
+    // The Tessellon Screen of the screen this window is on; it follows the window to another.
+    readonly property QtObject monitor: Tessellon.WindowScreen.screen
 
-    width: Math.max(480, ruler.width + 48)
+    width: Math.max(480, bar.width + 48)
     height: 240
     visible: true
     title: "Screens"
@@ -27,6 +18,7 @@ Window {
     ListView {
         anchors.fill: parent
         anchors.margins: 12
+        anchors.bottomMargin: 80
         model: Tessellon.ScreenInfo.screens
         // In a delegate `model` is the view's own: the Screen is modelData.
         delegate: Text {
@@ -40,53 +32,34 @@ Window {
         }
     }
 
-    // 10 cm, as long as a ruler laid on this screen: a tick every millimetre.
-    Item {
-        id: ruler
+    // 5 cm long on this window's screen, from the size its monitor states: a mark every cm.
+    Rectangle {
+        id: bar
 
         x: 24
-        y: parent.height - height - 24
-        width: 100 * window.pixelsPerMm
-        height: 40
-        visible: window.pixelsPerMm > 0
+        y: parent.height - 64
+        width: 50 * Tessellon.WindowScreen.screen.monitorPixelDensity
+        height: 16
+        visible: width > 0
+        color: "steelblue"
 
-        Rectangle {
-            width: parent.width
-            height: 1
-            color: "black"
-        }
         Repeater {
-            model: 101
+            model: 4
 
             Rectangle {
-                x: index * window.pixelsPerMm
+                x: (index + 1) * bar.width / 5
                 width: 1
-                height: index % 10 === 0 ? 16 : index % 5 === 0 ? 11 : 6
-                color: "black"
+                height: bar.height
+                color: "white"
             }
-        }
-        Repeater {
-            model: 11
-
-            Text {
-                x: index * 10 * window.pixelsPerMm - width / 2
-                y: 18
-                text: index
-                font.pixelSize: 11
-            }
-        }
-        Text {
-            x: parent.width + 12
-            y: 18
-            text: "cm"
-            font.pixelSize: 11
         }
     }
     Text {
         x: 24
-        y: parent.height - height - 24
-        visible: !ruler.visible
-        text: "No ruler: this screen's monitor states no size."
+        y: bar.y + bar.height + 8
+        text: bar.visible ? "5 cm on " + window.monitor.name
+                            + (window.monitor.model !== "" ? " (" + window.monitor.model + ")" : "")
+                          : "No bar: this screen's monitor states no size."
         font.pixelSize: 14
     }
 
@@ -97,6 +70,6 @@ Window {
                         + "\", manufacturer \"" + screens[i].manufacturer + "\", serial number \""
                         + screens[i].serialNumber + "\", " + screens[i].monitorSize.width + " x "
                         + screens[i].monitorSize.height + " mm");
-        console.log("10 cm ruler: " + ruler.width.toFixed(1) + " pixels on " + Screen.name);
+        console.log("5 cm bar: " + bar.width.toFixed(1) + " pixels on " + window.monitor.name);
     }
 }

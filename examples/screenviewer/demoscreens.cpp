@@ -3,6 +3,7 @@
 
 #include "detailedtiming.h"
 #include "edidblocks.h"
+#include "linuxstandin.h"
 
 #include <QCollator>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -38,10 +41,21 @@ bool readNativeMode(const QByteArray &edid, DemoMonitor *monitor)
     return true;
 }
 
+// A file of the demo tree, whole, or nothing past the limit. The tree is anyone's: off Windows a
+// connector's file may be a FIFO or a link to a device, read as the stand-in reads its DRM tree,
+// which opens regular files only and never blocks.
 QByteArray readSmallFile(const QString &path)
 {
+    constexpr std::size_t Limit = 32 * 1024;
+#ifdef Q_OS_WIN
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(32 * 1024) : QByteArray();
+    return file.open(QIODevice::ReadOnly) ? file.read(Limit) : QByteArray();
+#else
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        tessellon::standin::readRegularFile(QFile::encodeName(path).toStdString(), Limit);
+    return bytes ? QByteArray(reinterpret_cast<const char *>(bytes->data()), int(bytes->size()))
+                 : QByteArray();
+#endif
 }
 
 } // namespace

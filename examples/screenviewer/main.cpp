@@ -191,6 +191,20 @@ QString screensText(QObject *info)
     return report;
 }
 
+// How to take the report along, for --text: on standard error, so that it shows on the terminal
+// and stays out of a file the report is written into.
+QString copyHint(const QString &programName)
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("To copy this report: %1.exe --text | clip puts it on the clipboard, "
+                          "%1.exe --text > report.txt into a file.\n")
+        .arg(programName);
+#else
+    return QStringLiteral("To copy this report: %1 --text > report.txt writes it into a file.\n")
+        .arg(programName);
+#endif
+}
+
 // Whether Qt has a window system to connect to. Windows and macOS always have one, and name it
 // in no variable; on X11 and Wayland systems there is one only where the environment names a
 // display. A platform chosen outright is taken as chosen.
@@ -329,6 +343,8 @@ int main(int argc, char *argv[])
         if (!root)
             return fail(component.errorString());
         console.write(Console::Output, screensText(root->property("info").value<QObject *>()));
+        if (parser.isSet(textOnly))
+            console.write(Console::Error, copyHint(programName));
         return 0;
     }
 

@@ -2,7 +2,7 @@
 import QtQuick 2.12
 import QtQuick.Window 2.12
 // Qualified: QtQuick.Window has types named ScreenInfo and Screen of its own.
-import Tessellon 1.3 as Tessellon
+import Tessellon 1.4 as Tessellon
 
 Window {
     id: window
@@ -10,7 +10,8 @@ Window {
     // Read by the C++ side, which prints the same facts. Version 1.3: every binding below follows
     // the screens as they come and go, change their modes or show another monitor; each card
     // tells its monitor from another of the same model by its serial number, and shows the
-    // monitor as a physical object: its size, true density, native mode and HDR.
+    // monitor as a physical object: its size, true density, native mode and HDR. Version 1.4:
+    // the header measures 5 cm on the window's own screen, whichever it is dragged to.
     readonly property QtObject info: Tessellon.ScreenInfo
     readonly property var screens: Tessellon.ScreenInfo.screens
     readonly property rect desktop: Tessellon.ScreenInfo.desktopRect
@@ -147,8 +148,7 @@ Window {
                 id: header
 
                 width: parent.width
-                height: demoNote.visible ? demoNote.y + demoNote.height
-                                         : Math.max(heading.height, summary.y + summary.height)
+                height: ownScreen.visible ? ownScreen.y + ownScreen.height : ownScreen.y - 10
 
                 Text {
                     id: heading
@@ -191,6 +191,55 @@ Window {
                         font.pixelSize: 14
                         text: "<b>Demo mode</b>: simulated screens for the made-up monitors of the DRM tree "
                               + window.demoTree
+                    }
+                }
+                // 5 cm on the screen this window is on, by its monitor's size, the screen named
+                // under the bar: drag the window to another screen and both follow it.
+                Item {
+                    id: ownScreen
+
+                    readonly property QtObject screen: Tessellon.WindowScreen.screen
+                    readonly property real perCentimetre: screen ? 10 * screen.monitorPixelDensity : 0
+
+                    visible: screen !== null
+                    y: (demoNote.visible ? demoNote.y + demoNote.height
+                                         : Math.max(heading.height, summary.y + summary.height)) + 10
+                    width: parent.width
+                    height: ownBar.height + 4 + ownText.height
+
+                    Rectangle {
+                        id: ownBar
+                        visible: ownScreen.perCentimetre > 0
+                        width: 5 * ownScreen.perCentimetre
+                        height: visible ? 8 : 0
+                        color: "transparent"
+                        border.color: window.screenColor(ownScreen.screen ? ownScreen.screen.index : 0)
+                        border.width: 1
+
+                        Repeater {
+                            model: 5
+
+                            Rectangle {
+                                x: index * ownScreen.perCentimetre
+                                width: ownScreen.perCentimetre / 2
+                                height: parent.height
+                                color: ownBar.border.color
+                            }
+                        }
+                    }
+                    Text {
+                        id: ownText
+                        y: ownBar.height + 4
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        color: "#9aa3b2"
+                        font.pixelSize: 13
+                        text: !ownScreen.screen ? ""
+                              : (ownScreen.perCentimetre > 0 ? "5 cm on this window's screen: "
+                                 : ownScreen.screen.pnpId === "" ? "This window's screen, unidentified: "
+                                 : "This window's screen, whose monitor states no size: ")
+                                + "screen " + ownScreen.screen.index + "  ·  " + ownScreen.screen.name
+                                + (ownScreen.screen.model !== "" ? "  ·  " + ownScreen.screen.model : "")
                     }
                 }
             }
@@ -313,7 +362,8 @@ Window {
                 readonly property int facts: 14
                 readonly property real factsTop: padding + title.height + 2 * (line.height + lineSpacing) + lineSpacing + 2
                 readonly property real scaleTop: factsTop + facts * fact.height + (facts - 1) * factSpacing + 10
-                readonly property int scaleHeight: 8 + 4 + fact.height
+                // The bar and its line, or two lines of advice on an unidentified card.
+                readonly property int scaleHeight: Math.max(8 + 4 + fact.height, 2 * fact.height)
                 readonly property real cardHeight: scaleTop + scaleHeight + padding
 
                 y: desktopView.y + desktopView.height + content.spacing
@@ -468,6 +518,7 @@ Window {
                                 }
                             }
                             Text {
+                                visible: card.identified
                                 y: 12
                                 width: parent.width
                                 elide: Text.ElideRight
@@ -476,6 +527,18 @@ Window {
                                 text: scaleBar.centimetres > 0
                                       ? scaleBar.centimetres + " cm on this screen"
                                       : "no scale: no monitor size known"
+                            }
+                            // An unidentified screen has no scale: in its place, the likely cause
+                            // and what to run.
+                            Text {
+                                visible: !card.identified
+                                width: parent.width
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                color: "#e3b25b"
+                                font: fact.font
+                                text: card.identified ? "" : unidentifiedScreens.advice(card.screen.name)
                             }
                         }
                     }

@@ -42,3 +42,22 @@ QString unidentifiedText(const QString &screenName)
         return QStringLiteral("monitor without EDID");
     return QStringLiteral("monitor %1 without a valid EDID").arg(QString::fromStdString(why.pnpId));
 }
+
+QString unidentifiedAdvice(const QString &screenName)
+{
+    switch (whyUnidentified(screenName.toLatin1().constData()).reason) {
+    case UnidentifiedReason::NoOutput:
+        return QStringLiteral("Likely a remote or virtual display, named unlike every display "
+                              "device. Run tessellon-selfcheck to list them.");
+    case UnidentifiedReason::NoMonitor:
+        return QStringLiteral("Likely a dock, adapter or KVM switch that hides the monitor. Run "
+                              "tessellon-selfcheck to list the display devices.");
+    case UnidentifiedReason::MonitorNotActive:
+        return QStringLiteral("Likely asleep or switched to another input: wake it, then run "
+                              "tessellon-selfcheck.");
+    case UnidentifiedReason::NoEdid:
+        break;
+    }
+    return QStringLiteral("Likely a cable, adapter or KVM switch that passes no EDID on. Run "
+                          "tessellon-selfcheck to see what the registry holds.");
+}

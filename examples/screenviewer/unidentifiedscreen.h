@@ -30,7 +30,11 @@ UnidentifiedScreen whyUnidentified(const char *screenName);
 // like this screen".
 QString unidentifiedText(const QString &screenName);
 
-// unidentifiedText for QML.
+// The likely cause of that reason, and what to run to know more, in a sentence or two for a
+// card: "Likely a cable, adapter or KVM switch that passes no EDID on. ..."
+QString unidentifiedAdvice(const QString &screenName);
+
+// unidentifiedText and unidentifiedAdvice for QML.
 class UnidentifiedScreens : public QObject
 {
     Q_OBJECT
@@ -39,5 +43,9 @@ public:
     Q_INVOKABLE QString reason(const QString &screenName) const
     {
         return unidentifiedText(screenName);
+    }
+    Q_INVOKABLE QString advice(const QString &screenName) const
+    {
+        return unidentifiedAdvice(screenName);
     }
 };

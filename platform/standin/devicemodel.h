@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,12 +51,25 @@ struct DisplayMonitor
     bool writesDeviceId = true;
 };
 
+// The mode an output runs at, as EnumDisplaySettingsW gives it: the desktop's pixels, turned
+// like the desktop.
+struct DisplayMode
+{
+    DWORD width = 0;
+    DWORD height = 0;
+    DWORD frequency = 0; // Hz; 0 or 1: the hardware's default
+};
+
 struct DisplayOutput
 {
     std::string deviceName;   // e.g. "\\.\DISPLAY1", or "HDMI-A-1" from DRM
     std::string deviceString; // the adapter's description
     DWORD stateFlags = 0;
     std::vector<DisplayMonitor> monitors;
+    // None: EnumDisplaySettingsW can't tell, as for an output that shows nothing. A DRM tree
+    // doesn't say which mode its connectors' CRTCs run at (their `modes` are what the monitor
+    // offers), so the outputs read from one have none.
+    std::optional<DisplayMode> currentMode = std::nullopt;
 };
 
 struct DeviceModel

@@ -14,7 +14,8 @@
 namespace tessellon::standin {
 
 // The calls that a machine is told of, each when it is answered: every call of
-// SetupDiGetClassDevsExA, RegEnumValueA, EnumDisplayDevicesA and DwmGetCompositionTimingInfo;
+// SetupDiGetClassDevsExA, RegEnumValueA, EnumDisplayDevicesA, EnumDisplaySettingsW and
+// DwmGetCompositionTimingInfo;
 // a key handed out by SetupDiOpenDevRegKey; a set released by SetupDiDestroyDeviceInfoList and
 // a key closed by RegCloseKey, when they succeed.
 enum class Win32Call
@@ -25,6 +26,7 @@ enum class Win32Call
     RegCloseKey,
     RegEnumValue,
     EnumDisplayDevices,
+    EnumDisplaySettings,
     CompositionTimingInfo,
 };
 
@@ -34,7 +36,7 @@ public:
     virtual ~Machine() = default;
 
     // The model that EnumDisplayDevicesA answers from, asked when an enumeration of outputs
-    // starts.
+    // starts, and EnumDisplaySettingsW, asked for each output's mode.
     virtual DeviceModel deviceModel() = 0;
     // The model that a device information set is taken from, asked when one is obtained. The
     // device registry holds the monitor devices only, and the X server's names are for the

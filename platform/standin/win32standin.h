@@ -4,8 +4,8 @@
 // A stand-in for the few Win32 declarations that the monitor identification uses, for
 // platforms without Windows. Names, types, sizes and values follow the Windows SDK (setupapi.h,
 // winreg.h, wingdi.h, winuser.h, dwmapi.h) so that the same code compiles against either; the
-// functions answer from the device model in devicemodel.h. They have C linkage, as the SDK
-// declares them, which lets a test count them by wrapping them at link time.
+// functions answer from the device model of the machine in machine.h, and tell it of each call.
+// They have C linkage, as the SDK declares them.
 
 #include <cstdint>
 
@@ -29,6 +29,12 @@ using LPDWORD = DWORD *;
 using LPSTR = char *;
 using PCSTR = const char *;
 using LPCSTR = const char *;
+using WORD = std::uint16_t;
+using SHORT = std::int16_t;
+// The system's WCHAR is 16 bits; the stand-in's is the platform's wide character, which is what
+// the callers' std::wstring holds on either.
+using WCHAR = wchar_t;
+using LPCWSTR = const WCHAR *;
 
 struct HKEY__;
 using HKEY = HKEY__ *;
@@ -152,6 +158,62 @@ using PDISPLAY_DEVICEA = DISPLAY_DEVICEA *;
 extern "C" {
 BOOL EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA lpDisplayDevice,
                          DWORD dwFlags);
+}
+
+// Display settings (wingdi.h, winuser.h). DEVMODEW with its display members; the printer
+// members of its unions are left out.
+inline constexpr DWORD ENUM_CURRENT_SETTINGS = static_cast<DWORD>(-1);
+inline constexpr DWORD ENUM_REGISTRY_SETTINGS = static_cast<DWORD>(-2);
+inline constexpr DWORD DM_POSITION = 0x00000020;
+inline constexpr DWORD DM_DISPLAYORIENTATION = 0x00000080;
+inline constexpr DWORD DM_BITSPERPEL = 0x00040000;
+inline constexpr DWORD DM_PELSWIDTH = 0x00080000;
+inline constexpr DWORD DM_PELSHEIGHT = 0x00100000;
+inline constexpr DWORD DM_DISPLAYFLAGS = 0x00200000;
+inline constexpr DWORD DM_DISPLAYFREQUENCY = 0x00400000;
+inline constexpr DWORD DMDO_DEFAULT = 0;
+
+struct POINTL
+{
+    LONG x;
+    LONG y;
+};
+
+struct DEVMODEW
+{
+    WCHAR dmDeviceName[32];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    POINTL dmPosition;
+    DWORD dmDisplayOrientation;
+    DWORD dmDisplayFixedOutput;
+    SHORT dmColor;
+    SHORT dmDuplex;
+    SHORT dmYResolution;
+    SHORT dmTTOption;
+    SHORT dmCollate;
+    WCHAR dmFormName[32];
+    WORD dmLogPixels;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFlags;
+    DWORD dmDisplayFrequency;
+    DWORD dmICMMethod;
+    DWORD dmICMIntent;
+    DWORD dmMediaType;
+    DWORD dmDitherType;
+    DWORD dmReserved1;
+    DWORD dmReserved2;
+    DWORD dmPanningWidth;
+    DWORD dmPanningHeight;
+};
+
+extern "C" {
+BOOL EnumDisplaySettingsW(LPCWSTR lpszDeviceName, DWORD iModeNum, DEVMODEW *lpDevMode);
 }
 
 // Desktop Window Manager (dwmapi.h). Only the refresh rate is read; the record keeps the

@@ -66,6 +66,8 @@ private slots:
     void find_data();
     void find();
     void modelMatchClearsTheUnitsFacts();
+    void explainMatch_data();
+    void explainMatch();
     void walksThatDisagreeAreTakenAgain();
     void failedWalkKeepsWhatWasKnown();
 };
@@ -209,6 +211,89 @@ void TestMonitorSnapshot::modelMatchClearsTheUnitsFacts()
     QCOMPARE(found->entry.edid, bytesOf(dellA));
     // The snapshot itself keeps the unit's facts.
     QCOMPARE(QByteArray(snapshot.monitors[0].record.serialText).trimmed(), QByteArray("CN0A123"));
+}
+
+// What a log says of DP-2's match, the second of two alike monitors on DP-1 and DP-2: the
+// devices matched, and where it found none or only a model's, why.
+void TestMonitorSnapshot::explainMatch_data()
+{
+    QTest::addColumn<DeviceModel>("model");
+    QTest::addColumn<MonitorMatch>("match");
+    QTest::addColumn<QByteArray>("explanation");
+
+    const std::vector<std::string> twoKeyed = {monitorDeviceId("DELA0C4", 0),
+                                               monitorDeviceId("DELA0C4", 1)};
+    const QByteArray on = " on display device DP-2\\Monitor0";
+    const auto withSecond = [&](const QByteArray &edid) {
+        return machine({keyed(dellA, 0), keyed(edid, 1)}, twoKeyed);
+    };
+    QByteArray wrongChecksum = dellB;
+    wrongChecksum[127] = char(wrongChecksum[127] + 1);
+    QByteArray noHeader = dellB;
+    noHeader[0] = 1;
+
+    QTest::newRow("by its driver key")
+        << withSecond(dellB) << MonitorMatch::Device
+        << "monitor device " + QByteArray::fromStdString(driverKey(1)) +
+               ", PnP ID DELA0C4 \"DELL U2410\"" + on + ", matched by its driver key";
+    QTest::newRow("by model, as 1.1 matches")
+        << withSecond(dellB) << MonitorMatch::PnpId
+        << "a monitor device of PnP ID DELA0C4, PnP ID DELA0C4 \"DELL U2410\"" + on +
+               ", matched by model only";
+    const QByteArray byModel = "a monitor device of PnP ID DELA0C4, PnP ID DELA0C4 \"DELL U2410\"" +
+                               on + ", matched by model only: ";
+    const QByteArray ofKey =
+        "the monitor device of its driver key " + QByteArray::fromStdString(driverKey(1));
+    QTest::newRow("missing EDID") << [&] {
+        DeviceModel model = withSecond(dellB);
+        model.monitorDevices[1].values.clear();
+        return model;
+    }() << MonitorMatch::Device << byModel + ofKey + " has no EDID";
+    QTest::newRow("short EDID") << withSecond(dellB.left(100)) << MonitorMatch::Device
+                                << byModel + ofKey + " has an EDID shorter than one 128-byte block";
+    QTest::newRow("EDID without header")
+        << withSecond(noHeader) << MonitorMatch::Device
+        << byModel + ofKey + " has an EDID without the EDID header";
+    QTest::newRow("EDID with a wrong checksum")
+        << withSecond(wrongChecksum) << MonitorMatch::Device
+        << byModel + ofKey + " has an EDID whose base block has a wrong checksum";
+    QTest::newRow("a driver key held by two")
+        << machine({keyed(dellA, 1), keyed(dellB, 1)}, twoKeyed) << MonitorMatch::Device
+        << byModel + "its driver key " + QByteArray::fromStdString(driverKey(1)) +
+               " is held by 2 monitor devices";
+    QTest::newRow("a key of another PnP ID")
+        << machine({keyed(dellA, 0), keyed(samsungEdid(), 1)}, twoKeyed) << MonitorMatch::Device
+        << byModel + ofKey + " holds PnP ID SAM04EA";
+    QTest::newRow("no monitor device at all")
+        << machine({keyed(dellA, 0)},
+                   {monitorDeviceId("DELA0C4", 0), monitorDeviceId("ACR0001", 1)})
+        << MonitorMatch::Device
+        << "no monitor device for monitor ACR0001" + on +
+               ": no monitor device has its driver key " + QByteArray::fromStdString(driverKey(1)) +
+               ", and no monitor device of PnP ID ACR0001 has a valid EDID";
+    QTest::newRow("a monitor not active")
+        <<
+        [&] {
+            DeviceModel model = withSecond(dellB);
+            model.outputs[1].monitors[0].stateFlags = DISPLAY_DEVICE_ATTACHED;
+            return model;
+        }()
+        << MonitorMatch::Device
+        << QByteArray("no active monitor on the display device of that name");
+    QTest::newRow("no display device of that name")
+        << machine({keyed(dellA, 0)}, {monitorDeviceId("DELA0C4", 0)}) << MonitorMatch::Device
+        << QByteArray("no display device of that name");
+}
+
+void TestMonitorSnapshot::explainMatch()
+{
+    QFETCH(DeviceModel, model);
+    QFETCH(MonitorMatch, match);
+    QFETCH(QByteArray, explanation);
+    setDeviceModel(model);
+    const MonitorSnapshot snapshot = takeMonitorSnapshot();
+    QCOMPARE(QByteArray::fromStdString(tessellon::explainMatch(snapshot, "DP-2", match)),
+             explanation);
 }
 
 // A key hit of another PnP ID means the monitors changed between the two walks: the snapshot

@@ -8,8 +8,11 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 using namespace testmodel;
+
+Q_DECLARE_METATYPE(std::wstring)
 
 namespace {
 
@@ -65,6 +68,9 @@ private slots:
     void outputsAndMonitors();
     void structureSizeIsHonoured();
     void outputEnumerationTakesTheModelAfresh();
+    void currentMode_data();
+    void currentMode();
+    void currentModeStructureSize();
 };
 
 void TestWin32Standin::deviceSetLifetime()
@@ -421,6 +427,85 @@ void TestWin32Standin::outputEnumerationTakesTheModelAfresh()
     // ... and the next one starts on the new model.
     QVERIFY(EnumDisplayDevicesA(nullptr, 0, &device, 0));
     QCOMPARE(QByteArray(device.DeviceName), QByteArray("SECOND-1"));
+}
+
+void TestWin32Standin::currentMode_data()
+{
+    QTest::addColumn<std::wstring>("name");
+    QTest::addColumn<DWORD>("modeNumber");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QSize>("pixels");
+
+    const QSize portrait(1080, 1920);
+    QTest::newRow("named output") << std::wstring(L"DP-2") << ENUM_CURRENT_SETTINGS << true
+                                  << portrait;
+    QTest::newRow("registry's mode")
+        << std::wstring(L"DP-2") << ENUM_REGISTRY_SETTINGS << true << portrait;
+    QTest::newRow("primary output, no name")
+        << std::wstring() << ENUM_CURRENT_SETTINGS << true << QSize(3840, 2160);
+    QTest::newRow("listed mode") << std::wstring(L"DP-2") << DWORD(0) << false << QSize();
+    QTest::newRow("output without a mode")
+        << std::wstring(L"HDMI-A-1") << ENUM_CURRENT_SETTINGS << false << QSize();
+    QTest::newRow("unknown output")
+        << std::wstring(L"DP-9") << ENUM_CURRENT_SETTINGS << false << QSize();
+    QTest::newRow("prefix of a name")
+        << std::wstring(L"DP-") << ENUM_CURRENT_SETTINGS << false << QSize();
+    QTest::newRow("name of two outputs")
+        << std::wstring(L"DP-3") << ENUM_CURRENT_SETTINGS << false << QSize();
+}
+
+// The mode of the output that the name gives, never of another one.
+void TestWin32Standin::currentMode()
+{
+    QFETCH(std::wstring, name);
+    QFETCH(DWORD, modeNumber);
+    QFETCH(bool, found);
+    QFETCH(QSize, pixels);
+
+    DeviceModel model;
+    model.outputs = {output("eDP-1", {}, DISPLAY_DEVICE_PRIMARY_DEVICE), output("DP-2"),
+                     output("HDMI-A-1"), output("DP-3"), output("DP-3")};
+    model.outputs[0].currentMode = DisplayMode{3840, 2160, 60};
+    model.outputs[1].currentMode = DisplayMode{1080, 1920, 144};
+    model.outputs[3].currentMode = DisplayMode{1920, 1080, 60};
+    model.outputs[4].currentMode = DisplayMode{2560, 1440, 60};
+    setDeviceModel(model);
+
+    DEVMODEW mode;
+    std::memset(&mode, 'x', sizeof mode);
+    mode.dmSize = sizeof mode;
+    mode.dmDriverExtra = 0;
+    QCOMPARE(bool(EnumDisplaySettingsW(name.empty() ? nullptr : name.c_str(), modeNumber, &mode)),
+             found);
+    QCOMPARE(callCounts().enumDisplaySettings, 1);
+    if (!found)
+        return;
+    QCOMPARE(mode.dmSize, WORD(sizeof mode));
+    QCOMPARE(mode.dmFields & (DM_PELSWIDTH | DM_PELSHEIGHT), DM_PELSWIDTH | DM_PELSHEIGHT);
+    QCOMPARE(QSize(int(mode.dmPelsWidth), int(mode.dmPelsHeight)), pixels);
+    QCOMPARE(mode.dmDisplayOrientation, DMDO_DEFAULT);
+}
+
+// Nothing is written past the caller's structure, and one too small for the mode is refused.
+void TestWin32Standin::currentModeStructureSize()
+{
+    DeviceModel model;
+    model.outputs = {output("DP-1")};
+    model.outputs[0].currentMode = DisplayMode{2880, 1800, 120};
+    setDeviceModel(model);
+
+    DEVMODEW mode;
+    std::memset(&mode, 'x', sizeof mode);
+    mode.dmSize = offsetof(DEVMODEW, dmICMMethod);
+    QVERIFY(EnumDisplaySettingsW(L"DP-1", ENUM_CURRENT_SETTINGS, &mode));
+    QCOMPARE(mode.dmPelsWidth, DWORD(2880));
+    QCOMPARE(mode.dmDisplayFrequency, DWORD(120));
+    QCOMPARE(reinterpret_cast<const char *>(&mode.dmICMMethod)[0], 'x');
+    QCOMPARE(reinterpret_cast<const char *>(&mode)[sizeof mode - 1], 'x');
+
+    mode.dmSize = offsetof(DEVMODEW, dmICMMethod) - 1;
+    QVERIFY(!EnumDisplaySettingsW(L"DP-1", ENUM_CURRENT_SETTINGS, &mode));
+    QVERIFY(!EnumDisplaySettingsW(L"DP-1", ENUM_CURRENT_SETTINGS, nullptr));
 }
 
 QTEST_GUILESS_MAIN(TestWin32Standin)

@@ -90,6 +90,9 @@ void tst_UnidentifiedScreen::reason()
 
     setDeviceModel(model);
     QCOMPARE(unidentifiedText(name), text);
+    // Each card says what to run to know more.
+    QVERIFY(unidentifiedAdvice(name).contains(QLatin1String("run tessellon-selfcheck"),
+                                              Qt::CaseInsensitive));
 }
 
 void tst_UnidentifiedScreen::drmSysfsStates_data()

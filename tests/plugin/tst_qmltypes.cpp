@@ -58,6 +58,8 @@ void tst_QmlTypes::exports_data()
                                     << "PhysicalScreenInfo";
     QTest::newRow("Screen 1.3") << "Tessellon/Screen 1.3"
                                 << "PhysicalScreen";
+    QTest::newRow("WindowScreen 1.4") << "Tessellon/WindowScreen 1.4"
+                                      << "WindowScreen";
 }
 
 void tst_QmlTypes::exports()
@@ -65,7 +67,7 @@ void tst_QmlTypes::exports()
     QFETCH(QString, exported);
     QFETCH(QString, className);
     QCOMPARE(m_classOfExport.value(exported), className);
-    QCOMPARE(m_classOfExport.size(), 8);
+    QCOMPARE(m_classOfExport.size(), 9);
 }
 
 QTEST_GUILESS_MAIN(tst_QmlTypes)

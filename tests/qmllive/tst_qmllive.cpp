@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Qt Quick tests of the module's versions 1.1 and 1.2 (the tst_*.qml beside this file), through the
+// Qt Quick tests of the module's versions 1.1 to 1.3 (the tst_*.qml beside this file), through the
 // plug-in in build/qml. QML changes the machine under it through `machine`: screens added, removed
 // and given new geometries through Qt's window-system interface, monitors plugged into, swapped on
 // and unplugged from the connectors of a DRM sysfs tree that the plug-in reads.
@@ -21,7 +21,13 @@ class Machine : public QObject
     Q_OBJECT
 
 public:
-    Machine() { qputenv("TESSELLON_DRM_ROOT", m_tree.root().toLocal8Bit()); }
+    Machine()
+    {
+        qputenv("TESSELLON_DRM_ROOT", m_tree.root().toLocal8Bit());
+        // Scale factors as Qt 6 takes them by default: fractional ones are not rounded.
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+            Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    }
 
     // One screen, DP-1 at 0,0, 1920 x 1080, showing a Samsung "SyncMaster".
     Q_INVOKABLE bool reset()
@@ -51,6 +57,25 @@ public:
         setup.devicePixelRatio = ratio;
         m_screens.insert(name, testscreens::add(setup));
         return true;
+    }
+
+    // A screen of `width` x `height` device pixels at Qt's scale factor `factor`, set for it by
+    // name in QT_SCREEN_SCALE_FACTORS as a user would: Qt rounds its geometry to whole QML
+    // pixels (3840 x 2160 at 2.25 is 1707 x 960). False when Qt doesn't apply the factor.
+    Q_INVOKABLE bool addScreenAtFactor(const QString &name, int x, int y, int width, int height,
+                                       double factor)
+    {
+        if (m_screens.contains(name))
+            return false;
+        qputenv("QT_SCREEN_SCALE_FACTORS", (name + '=' + QString::number(factor)).toLatin1());
+        QScreen *screen = testscreens::add({name, QRect(x, y, width, height)});
+        m_screens.insert(name, screen);
+        // Qt 5 applies the variable to the screens it has when their logical DPI changes, as
+        // at start-up; a screen added later takes it then.
+        QWindowSystemInterface::handleScreenLogicalDotsPerInchChange(
+            screen, screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
+        QWindowSystemInterface::flushWindowSystemEvents();
+        return qFuzzyCompare(screen->devicePixelRatio(), factor);
     }
 
     Q_INVOKABLE bool removeScreen(const QString &name)

@@ -96,6 +96,8 @@ private slots:
     void swappedMonitorsFollow();
     void deviceOrModel_data();
     void deviceOrModel();
+    void identificationLogged_data();
+    void identificationLogged();
     void noRecordOfAMonitorThatWent();
     void identifyAgainSignalsWhatChanged();
     void failedWalkBlanksNoScreen();
@@ -301,6 +303,74 @@ void tst_DeviceScreenInfo::deviceOrModel()
                                       ? QStringLiteral("SAM04EA")
                                       : QStringLiteral("DELA0C4"));
     }
+}
+
+namespace {
+
+QStringList loggedLines;
+
+void keepIdentifyLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg && qstrcmp(context.category, "tessellon.identify") == 0)
+        loggedLines.append(message);
+}
+
+} // namespace
+
+// tessellon.identify says, once asked to, what each screen was matched to and why DP-2 only by
+// its model: its device's EDID missing or broken, or its driver key held by two devices.
+void tst_DeviceScreenInfo::identificationLogged_data()
+{
+    QTest::addColumn<DeviceModel>("model");
+    QTest::addColumn<QString>("why");
+
+    const QString byModel = "screen 1 \"DP-2\": a monitor device of PnP ID DELA0C4, PnP ID "
+                            "DELA0C4 \"DELL U2410\" on display device DP-2\\Monitor0, matched "
+                            "by model only: ";
+    const QString ofKey =
+        "the monitor device of its driver key " + QString::fromStdString(driverKey(1)) + " has ";
+    QTest::newRow("missing EDID") << [] {
+        DeviceModel model = machine({{"DP-1", "DELA0C4", dellA}, {"DP-2", "DELA0C4", dellB}});
+        model.monitorDevices[1].values.clear();
+        return model;
+    }() << byModel + ofKey + "no EDID";
+    QTest::newRow("broken EDID") << [] {
+        QByteArray broken = dellB;
+        broken[127] = char(broken[127] + 1);
+        return machine({{"DP-1", "DELA0C4", dellA}, {"DP-2", "DELA0C4", broken}});
+    }() << byModel + ofKey + "an EDID whose base block has a wrong checksum";
+    QTest::newRow("shared driver key")
+        <<
+        [] {
+            DeviceModel model = machine({{"DP-1", "DELA0C4", dellA}, {"DP-2", "DELA0C4", dellB}});
+            model.monitorDevices[0].driver = driverKey(1);
+            return model;
+        }()
+        << byModel + "its driver key " + QString::fromStdString(driverKey(1)) +
+               " is held by 2 monitor devices";
+}
+
+void tst_DeviceScreenInfo::identificationLogged()
+{
+    QFETCH(DeviceModel, model);
+    QFETCH(QString, why);
+    setDeviceModel(model);
+    loggedLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepIdentifyLines);
+    {
+        // Off unless asked for.
+        DeviceScreenInfo quiet(moduleversions::Version12);
+        QCOMPARE(loggedLines, QStringList());
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("tessellon.identify.debug=true"));
+    {
+        DeviceScreenInfo info(moduleversions::Version12);
+    }
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    QCOMPARE(loggedLines.size(), 2);
+    QVERIFY2(loggedLines.at(0).startsWith("screen 0 \"DP-1\": "), qPrintable(loggedLines.at(0)));
+    QCOMPARE(loggedLines.at(1), why);
 }
 
 // Over a DRM tree: DP-1 holds a Samsung, connected but not enabled (no Qt screen), DP-2 a Dell.

@@ -6,10 +6,13 @@
 //
 //   tessellon-qmlhost IMPORTDIR
 //   tessellon-qmlhost IMPORTDIR --follow
+//   tessellon-qmlhost IMPORTDIR --physical
 //
 // With --follow it runs as an application would, on version 1.2: it prints each screen's
 // serial number at the start and again whenever it changes, and any change of the list of
-// screens, until it is ended.
+// screens, until it is ended. With --physical it prints version 1.3's facts of each screen
+// beside Qt's geometry and device pixel ratio and the mode that Windows gives for its display
+// device, for a test at Windows' scale factors.
 
 #include <windows.h>
 
@@ -34,6 +37,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -206,6 +210,41 @@ void describeScreens(QObject *info, bool devices = false, bool physical = false)
               .arg(timing.rateRefresh.uiDenominator));
 }
 
+// The current mode of the display device that `screen` names, "none" when Windows gives none.
+QString displayMode(const QScreen &screen)
+{
+    DEVMODEW mode;
+    std::memset(&mode, 0, sizeof mode);
+    mode.dmSize = sizeof mode;
+    const std::wstring device = screen.name().toStdWString();
+    if (!EnumDisplaySettingsW(device.c_str(), ENUM_CURRENT_SETTINGS, &mode))
+        return QStringLiteral("none");
+    return QStringLiteral("%1x%2").arg(mode.dmPelsWidth).arg(mode.dmPelsHeight);
+}
+
+int describePhysical(const QString &importDir)
+{
+    QQmlEngine engine;
+    engine.addImportPath(importDir);
+    std::unique_ptr<QObject> holder;
+    QObject *info = screenInfo(engine, holder, "1.3");
+    if (!info)
+        return 1;
+    const QList<QScreen *> qtScreens = QGuiApplication::screens();
+    QQmlListReference screens(info, "screens");
+    check(screens.count() == qtScreens.size(), QStringLiteral("ScreenInfo lists Qt's screens"));
+    for (int i = 0; i < screens.count() && i < qtScreens.size(); ++i) {
+        const QScreen &qtScreen = *qtScreens[i];
+        print(QStringLiteral("screen %1: %2, geometry %3, devicePixelRatio %4, mode %5")
+                  .arg(i)
+                  .arg(qtScreen.name(), rect(qtScreen.geometry()))
+                  .arg(qtScreen.devicePixelRatio(), 0, 'f', 3)
+                  .arg(displayMode(qtScreen)));
+        describePhysicalMonitor(screens.at(i), &qtScreen);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 void printFollowed(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     print(message);
@@ -254,13 +293,16 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const bool following = argc == 3 && std::strcmp(argv[2], "--follow") == 0;
-    if (argc != 2 && !following) {
-        std::fprintf(stderr, "usage: tessellon-qmlhost IMPORTDIR [--follow]\n");
+    const bool physical = argc == 3 && std::strcmp(argv[2], "--physical") == 0;
+    if (argc != 2 && !following && !physical) {
+        std::fprintf(stderr, "usage: tessellon-qmlhost IMPORTDIR [--follow | --physical]\n");
         return 2;
     }
     const QString importDir = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
     if (following)
         return follow(importDir);
+    if (physical)
+        return describePhysical(importDir);
     print(QStringLiteral("platform: ") + QGuiApplication::platformName());
 
     auto engine = std::make_unique<QQmlEngine>();
@@ -327,6 +369,21 @@ int main(int argc, char *argv[])
         printPropertyNames(physical->metaObject());
         if (physicalScreens.count() > 0)
             printPropertyNames(physicalScreens.at(0)->metaObject());
+    }
+
+    // Version 1.4 adds the attached WindowScreen, which QML makes a child of what it is attached
+    // to; on a QtObject, which has no window, its screen is null.
+    {
+        QString errors;
+        const std::unique_ptr<QObject> attachee = create(
+            *engine, "QtObject { property var screen: WindowScreen.screen }", &errors, "1.4");
+        check(attachee != nullptr, QStringLiteral("importing Tessellon 1.4: ") + errors);
+        if (attachee) {
+            check(attachee->property("screen").value<QObject *>() == nullptr,
+                  QStringLiteral("WindowScreen.screen of a QtObject is null"));
+            if (QObject *attached = attachee->findChild<QObject *>())
+                printPropertyNames(attached->metaObject());
+        }
     }
 
     for (const QByteArray &type : {QByteArray("ScreenInfo"), QByteArray("Screen")}) {

@@ -17,6 +17,7 @@ struct CallCounts
     int regCloseKey = 0;           // successful closes of a key
     int regEnumValue = 0;
     int enumDisplayDevices = 0;
+    int enumDisplaySettings = 0;
     int compositionTimingInfo = 0;
 };
 CallCounts &callCounts();

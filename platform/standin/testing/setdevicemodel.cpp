@@ -89,6 +89,8 @@ private:
             return &CallCounts::regEnumValue;
         case Win32Call::EnumDisplayDevices:
             return &CallCounts::enumDisplayDevices;
+        case Win32Call::EnumDisplaySettings:
+            return &CallCounts::enumDisplaySettings;
         case Win32Call::CompositionTimingInfo:
             break;
         }
