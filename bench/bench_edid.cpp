@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// decodeEdid per EDID block, and decodePhysicalFacts over every block of an EDID, beside Qt's
-// own EDID parser and a plain byte-sum over the same bytes (what reading every byte once
-// costs), on the corpus of real monitors and on blocks made here.
+// decodeEdid per EDID block, decodePhysicalFacts over every block of an EDID, and the two
+// together, the whole decode that a monitor device gets, beside Qt's own EDID parser and a
+// plain byte-sum over the same bytes (what reading every byte once costs), on the corpus of
+// real monitors and on blocks made here.
 #include "allocationcounter.h"
 #include "benchmarkrunner.h"
 #include "edid.h"
@@ -166,6 +167,29 @@ void measureDecodePhysicalFacts(benchmark::State &state, const Blocks *blocks)
         state.SkipWithError("decodePhysicalFacts allocated on the heap");
 }
 
+// 1.0's record and every 1.3 fact, CTA-861 and DisplayID included, as a monitor snapshot decodes
+// each device's EDID.
+void measureWholeDecode(benchmark::State &state, const Blocks *blocks)
+{
+    tessellon::MonitorRecord record{};
+    tessellon::PhysicalFacts facts;
+    const std::uint64_t before = allocationCount();
+    for (auto _ : state) {
+        for (const QByteArray &block : *blocks) {
+            const std::uint8_t *bytes = edidData(block);
+            const std::size_t length = std::size_t(block.size());
+            benchmark::DoNotOptimize(tessellon::decodeEdid(bytes, length, record));
+            benchmark::DoNotOptimize(tessellon::decodePhysicalFacts(bytes, length, facts));
+            benchmark::DoNotOptimize(record);
+            benchmark::DoNotOptimize(facts);
+        }
+    }
+    const std::uint64_t allocations = allocationCount() - before;
+    reportPerBlock(state, *blocks, allocations);
+    if (allocations != 0)
+        state.SkipWithError("the whole decode allocated on the heap");
+}
+
 void measureQtEdidParser(benchmark::State &state, const Blocks *blocks)
 {
     // Made once, as Qt's screen code does; its constructor reads the system's PnP ID list.
@@ -198,6 +222,8 @@ void registerBlocks(const char *set, const Blocks *blocks)
     benchmark::RegisterBenchmark(("decodePhysicalFacts" + suffix).c_str(),
                                  measureDecodePhysicalFacts, blocks)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("wholeDecode" + suffix).c_str(), measureWholeDecode, blocks)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("QEdidParser::parse" + suffix).c_str(), measureQtEdidParser,
                                  blocks)
         ->Unit(benchmark::kMicrosecond);
@@ -212,6 +238,9 @@ void registerBlocks(const char *set, const Blocks *blocks)
     // Every block of each EDID is read, the CTA-861 extensions' data blocks walked.
     addRatio("decodePhysicalFacts / byteSum, " + std::string(set) + " blocks",
              "decodePhysicalFacts" + suffix, "byteSum" + suffix, Goal::AtMost, 3);
+    // decodeEdid and decodePhysicalFacts on the same EDID, as each monitor device is decoded.
+    addRatio("wholeDecode / byteSum, " + std::string(set) + " blocks", "wholeDecode" + suffix,
+             "byteSum" + suffix, Goal::AtMost, 3);
 }
 
 } // namespace

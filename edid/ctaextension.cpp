@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ctaextension.h"
 
+#include "ctadatablocks.h"
 #include "edidblocks.h"
 
 #include <cstddef>
@@ -20,34 +21,6 @@ constexpr std::size_t DetailedTimingSize = 18;
 // Revisions 1 and 2 have no data block collection: bytes 4 on are reserved up to the timings.
 constexpr std::uint8_t FirstRevisionWithDataBlocks = 3;
 
-// A data block's header byte: its tag in bits 7-5, the length of what follows in bits 4-0.
-constexpr int DataBlockTagShift = 5;
-constexpr std::uint8_t DataBlockLengthMask = 0x1F;
-// Tag 7 blocks carry an extended tag in their first byte.
-constexpr std::uint8_t ExtendedTag = 7;
-constexpr std::uint8_t HdrStaticMetadataTag = 6;
-
-// The data block collection in bytes [DataBlocksOffset, end): the first HDR Static Metadata
-// Data Block into `metadata`, or false.
-bool findHdrStaticMetadata(const std::uint8_t *block, std::size_t end, HdrStaticMetadata &metadata)
-{
-    std::size_t offset = DataBlocksOffset;
-    while (offset < end) {
-        const std::uint8_t header = block[offset];
-        const std::size_t length = header & DataBlockLengthMask;
-        const std::size_t payload = offset + 1;
-        if (payload + length > end)
-            break; // runs past the data area: neither it nor what follows can be trusted
-        if (header >> DataBlockTagShift == ExtendedTag && length > 0 &&
-            block[payload] == HdrStaticMetadataTag) {
-            if (decodeHdrStaticMetadata(block + payload + 1, length - 1, metadata))
-                return true;
-        }
-        offset = payload + length;
-    }
-    return false;
-}
-
 } // namespace
 
 bool readCtaExtension(const std::uint8_t *block, CtaFacts &facts)
@@ -60,10 +33,22 @@ bool readCtaExtension(const std::uint8_t *block, CtaFacts &facts)
     // An offset inside the header, or past the checksum, bounds nothing.
     if (timings < DataBlocksOffset || timings > ChecksumOffset)
         return true;
-    if (!facts.hasHdrStaticMetadata && block[CtaRevisionOffset] >= FirstRevisionWithDataBlocks)
-        facts.hasHdrStaticMetadata = findHdrStaticMetadata(block, timings, facts.hdrStaticMetadata);
-    if (first && facts.wantsDetailedTiming && timings + DetailedTimingSize <= ChecksumOffset)
-        facts.hasDetailedTiming = decodeDetailedTiming(block + timings, facts.firstDetailedTiming);
+    if (facts.wantsHdrStaticMetadata && !facts.hasHdrStaticMetadata &&
+        block[CtaRevisionOffset] >= FirstRevisionWithDataBlocks)
+        facts.hasHdrStaticMetadata = findHdrStaticMetadata(
+            block + DataBlocksOffset, timings - DataBlocksOffset, facts.hdrStaticMetadata);
+    if (!first || !facts.wantsDetailedTiming)
+        return true;
+    // The timings run up to the first with no pixel clock; one under 10 MHz is passed over.
+    for (std::size_t offset = timings; offset + DetailedTimingSize <= ChecksumOffset;
+         offset += DetailedTimingSize) {
+        if (!isDetailedTiming(block + offset))
+            break;
+        if (decodeDetailedTiming(block + offset, facts.firstDetailedTiming)) {
+            facts.hasDetailedTiming = true;
+            break;
+        }
+    }
     return true;
 }
 

@@ -19,10 +19,12 @@ constexpr std::size_t VerticalHighNibbles = 7;
 constexpr std::size_t ImageWidthOffset = 12; // mm
 constexpr std::size_t ImageHeightOffset = 13;
 constexpr std::size_t ImageSizeHighNibbles = 14;
+constexpr std::size_t VerticalBorderOffset = 16;
 constexpr std::size_t FlagsOffset = 17;
 
 constexpr std::uint8_t InterlacedFlag = 0x80;
 constexpr double PixelClockUnit = 10000.0; // Hz
+constexpr int MinimumPixelClock = 1000;    // 10 MHz
 
 int first12Bits(const std::uint8_t *descriptor, std::size_t low, std::size_t highNibbles)
 {
@@ -39,7 +41,7 @@ int second12Bits(const std::uint8_t *descriptor, std::size_t low, std::size_t hi
 bool decodeDetailedTiming(const std::uint8_t *descriptor, DetailedTiming &timing)
 {
     const int clock = descriptor[PixelClockOffset] | descriptor[PixelClockOffset + 1] << 8;
-    if (clock == 0)
+    if (clock < MinimumPixelClock)
         return false;
 
     const int horizontalActive =
@@ -53,9 +55,10 @@ bool decodeDetailedTiming(const std::uint8_t *descriptor, DetailedTiming &timing
 
     timing.interlaced = descriptor[FlagsOffset] & InterlacedFlag;
     // An interlaced descriptor gives one field's lines; its two fields share the odd line of
-    // the frame, half a line each.
+    // the frame, half a line each. Its rate is the one edid-decode prints: over a field of its
+    // lines and a half, less its border lines above and below.
     if (timing.interlaced)
-        verticalTotal += 0.5;
+        verticalTotal += 0.5 - 2 * descriptor[VerticalBorderOffset];
     timing.activePixels = {horizontalActive,
                            timing.interlaced ? 2 * verticalActive : verticalActive};
     timing.refreshRate = horizontalTotal > 0 && verticalTotal > 0

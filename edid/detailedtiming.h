@@ -25,7 +25,8 @@ inline bool isDetailedTiming(const std::uint8_t *descriptor)
 }
 
 // Decodes the descriptor at `descriptor` into `timing`; false, with `timing` as it was, when its
-// pixel clock is 0 (a display descriptor). Reads 18 bytes.
+// pixel clock is under 10 MHz: 0 marks a display descriptor, and no real mode runs slower
+// (monitors that fill a descriptor with 1x1 at 38.6 Hz mean no timing). Reads 18 bytes.
 bool decodeDetailedTiming(const std::uint8_t *descriptor, DetailedTiming &timing);
 
 } // namespace tessellon

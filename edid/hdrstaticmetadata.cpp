@@ -18,10 +18,10 @@ constexpr std::size_t MinimumLength = 2;
 constexpr std::uint8_t KnownTransferFunctions =
     TraditionalGammaSdr | TraditionalGammaHdr | SmpteSt2084 | HybridLogGamma;
 
-// A maximum's code value CV stands for 50 x 2^(CV / 32) cd/m².
+// A maximum's code value CV stands for 50 x 2^(CV / 32) cd/m²; 0 means not indicated.
 double maximumLuminance(std::uint8_t codeValue)
 {
-    return 50.0 * std::exp2(codeValue / 32.0);
+    return codeValue == 0 ? 0.0 : 50.0 * std::exp2(codeValue / 32.0);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ bool decodeHdrStaticMetadata(const std::uint8_t *payload, std::size_t length,
     if (length > MaxFrameAverageLuminanceOffset)
         metadata.maxFrameAverageLuminance =
             maximumLuminance(payload[MaxFrameAverageLuminanceOffset]);
-    // The minimum is a share of the maximum: max x (CV / 255)² / 100.
+    // The minimum is a share of the maximum, max x (CV / 255)² / 100, and so 0 without one.
     if (length > MinLuminanceOffset) {
         const double share = payload[MinLuminanceOffset] / 255.0;
         metadata.minLuminance = metadata.maxLuminance * share * share / 100.0;

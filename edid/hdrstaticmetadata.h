@@ -32,7 +32,8 @@ inline constexpr HdrTransferFunctionName HdrTransferFunctionNames[] = {
 struct HdrStaticMetadata
 {
     std::uint8_t transferFunctions = 0; // HdrTransferFunction bits
-    // Desired content luminances in cd/m²; 0 where the block ends before them.
+    // Desired content luminances in cd/m²; 0 where the block ends before them or marks them
+    // not indicated (code 0 of a maximum; the minimum, a share of the maximum, with it).
     double maxLuminance = 0;
     double maxFrameAverageLuminance = 0;
     double minLuminance = 0;

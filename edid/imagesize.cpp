@@ -7,30 +7,34 @@ namespace tessellon {
 
 namespace {
 
-// How far a timing's mm may lie from the base block's whole cm: 128,776 of 141,883 public
-// EDIDs agree within 10 mm, 795 more within 15.
+// How far a timing's or DisplayID's mm may lie from the base block's whole cm: 128,776 of 141,883
+// public EDIDs agree within 10 mm, 795 more within 15.
 constexpr int ToleranceMm = 15;
 
-bool agrees(int timingMm, int baseMm)
+bool agrees(int sizeMm, int baseMm)
 {
-    return timingMm > 0 && std::abs(timingMm - baseMm) <= ToleranceMm;
+    return sizeMm > 0 && std::abs(sizeMm - baseMm) <= ToleranceMm;
+}
+
+bool agrees(Extent size, Extent base)
+{
+    return agrees(size.width, base.width) && agrees(size.height, base.height);
 }
 
 } // namespace
 
 Extent statedImageSize(std::uint8_t widthCm, std::uint8_t heightCm,
-                       const DetailedTiming *preferredTiming)
+                       const DetailedTiming *preferredTiming, Extent displayIdSize)
 {
     if (widthCm == 0 || heightCm == 0)
-        return {};
+        return displayIdSize;
     const Extent base{widthCm * 10, heightCm * 10};
-    if (!preferredTiming)
-        return base;
-    const Extent timing = preferredTiming->imageSizeMm;
-    const bool cmInMmFields = timing == Extent{widthCm, heightCm};
-    if (agrees(timing.width, base.width) && agrees(timing.height, base.height) && !cmInMmFields)
-        return timing;
-    return base;
+    if (preferredTiming) {
+        const Extent timing = preferredTiming->imageSizeMm;
+        if (agrees(timing, base) && timing != Extent{widthCm, heightCm})
+            return timing;
+    }
+    return agrees(displayIdSize, base) ? displayIdSize : base;
 }
 
 } // namespace tessellon

@@ -29,8 +29,10 @@ struct PhysicalFacts
 
 // Decodes the facts from the base block at the start of `bytes` and the extension blocks that
 // follow it there, up to the count in the base block's byte 126 and as far as `length` holds
-// whole blocks. A CTA-861 extension counts only when its own checksum is right. The preferred
-// timing is the base block's first detailed timing, or else the first CTA-861 extension's.
+// whole blocks. A CTA-861 or DisplayID extension counts only when its checksums are right. The
+// preferred timing is the base block's first detailed timing of 10 MHz or more, or else the
+// first CTA-861 extension's, or else the DisplayID extensions' preferred (or first) one. The
+// HDR facts are those of the first HDR block in block order, of either kind of extension.
 // Returns false, leaving `facts` as it was, when the base block is refused as decodeEdid
 // refuses it. Reads nothing past `length`, allocates nothing, may run on any thread.
 bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFacts &facts);

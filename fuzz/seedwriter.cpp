@@ -188,6 +188,26 @@ Bytes joined(std::initializer_list<Bytes> parts)
     return all;
 }
 
+// A DisplayID extension block: one section of `version` holding `dataBlocks`, its checksum
+// and the block's.
+Bytes displayIdExtension(std::uint8_t version, const Bytes &dataBlocks)
+{
+    Bytes block(128, 0);
+    block[0] = 0x70;
+    block[1] = version;
+    block[2] = std::uint8_t(dataBlocks.size());
+    std::copy(dataBlocks.begin(), dataBlocks.end(), block.begin() + 5);
+    std::uint8_t sum = 0;
+    for (std::size_t i = 1; i < 5 + dataBlocks.size(); ++i)
+        sum = std::uint8_t(sum + block[i]);
+    block[5 + dataBlocks.size()] = std::uint8_t(0x100 - sum);
+    sum = 0;
+    for (std::size_t i = 0; i < 127; ++i)
+        sum = std::uint8_t(sum + block[i]);
+    block[127] = std::uint8_t(0x100 - sum);
+    return block;
+}
+
 Seeds physicalFactsSeeds()
 {
     // An HDR Static Metadata Data Block with every field, a video data block before it.
@@ -204,7 +224,40 @@ Seeds physicalFactsSeeds()
     brokenCta[127] = std::uint8_t(brokenCta[127] + 1);
     EdidBuilder noTiming;
     noTiming.descriptor(0, 0xFC, "TV\n");
+    // 1920x1080 at 60 Hz as a preferred type I timing (type VII: the clock in kHz, 148500).
+    const Bytes typeI = {0x03, 0x00, 0x14, 0x01, 0x3A, 0x00, 0x83, 0x7F, 0x07, 0x17, 0x01, 0x57,
+                         0x00, 0x2B, 0x00, 0x37, 0x04, 0x2C, 0x00, 0x03, 0x00, 0x04, 0x00};
+    Bytes typeVII = typeI;
+    typeVII[0] = 0x22;
+    typeVII[3] = 0x13;
+    typeVII[4] = 0x44;
+    typeVII[5] = 0x02;
+    // An image size of 521.5 x 293.5 mm; in 2.0, 600 x 340 mm.
+    const Bytes parameters = {0x01, 0x00, 0x0C, 0x5F, 0x14, 0x77, 0x0B, 0x80,
+                              0x07, 0x38, 0x04, 0x00, 0x78, 0x00, 0x00};
+    Bytes parameters20(3 + 29, 0);
+    parameters20[0] = 0x21;
+    parameters20[1] = 0x80;
+    parameters20[2] = 29;
+    parameters20[3] = 0x58;
+    parameters20[4] = 0x02;
+    parameters20[5] = 0x54;
+    parameters20[6] = 0x01;
+    Bytes ctaPart = {0x81, 0x00, std::uint8_t(video.size() + hdr.size())};
+    ctaPart.insert(ctaPart.end(), video.begin(), video.end());
+    ctaPart.insert(ctaPart.end(), hdr.begin(), hdr.end());
+    EdidBuilder noSize = noTiming;
+    noSize.set(21, 0).set(22, 0);
     return {
+        {"displayid-1",
+         joined({with(noTiming, 1), displayIdExtension(0x12, joined({typeI, parameters}))})},
+        {"displayid-2",
+         joined({with(noSize, 1),
+                 displayIdExtension(0x20, joined({typeVII, parameters20, ctaPart}))})},
+        {"displayid-then-cta",
+         joined({with(noTiming, 2), displayIdExtension(0x13, ctaPart), ctaExtension(hdr)})},
+        {"displayid-overrun",
+         joined({with(noTiming, 1), displayIdExtension(0x12, {0x03, 0x00, 0x40, 0x00})})},
         {"base-only", with(base, 0)},
         {"hdr", joined({with(base, 1), ctaExtension(joined({video, hdr}), detailedTiming())})},
         {"cta-timing", joined({with(noTiming, 1), ctaExtension(video, detailedTiming(true))})},

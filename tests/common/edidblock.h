@@ -143,6 +143,110 @@ private:
     QByteArray m_timings;
 };
 
+// Builds DisplayID extension blocks: tag 0x70, one section of `version` (0x12 for 1.2, 0x20 for
+// 2.0) with its data blocks, the section's checksum and the block's.
+class DisplayIdBlock
+{
+public:
+    explicit DisplayIdBlock(std::uint8_t version = 0x12) : m_version(version) {}
+
+    // A data block: its tag, its revision byte and its payload's length, then `payload`.
+    DisplayIdBlock &dataBlock(std::uint8_t tag, const QByteArray &payload,
+                              std::uint8_t revision = 0)
+    {
+        m_dataBlocks += static_cast<char>(tag);
+        m_dataBlocks += static_cast<char>(revision);
+        m_dataBlocks += static_cast<char>(payload.size());
+        m_dataBlocks += payload;
+        return *this;
+    }
+
+    // Bytes of the section as they are, such as a header whose length runs too far.
+    DisplayIdBlock &raw(const QByteArray &bytes)
+    {
+        m_dataBlocks += bytes;
+        return *this;
+    }
+
+    // The section's length byte as given, instead of the length of its data blocks.
+    DisplayIdBlock &sectionLength(std::uint8_t length)
+    {
+        m_sectionLength = length;
+        return *this;
+    }
+
+    // The section's checksum byte off by one, the block's still right.
+    DisplayIdBlock &brokenSectionChecksum()
+    {
+        m_sectionChecksumOffset = 1;
+        return *this;
+    }
+
+    QByteArray bytes() const
+    {
+        QByteArray block(128, '\0');
+        block[0] = 0x70;
+        block[1] = static_cast<char>(m_version);
+        const int length = m_sectionLength >= 0 ? m_sectionLength : int(m_dataBlocks.size());
+        block[2] = static_cast<char>(length);
+        block.replace(5, m_dataBlocks.size(), m_dataBlocks);
+        block.truncate(128);
+        if (5 + length < 127) {
+            std::uint8_t sum = 0;
+            for (int i = 1; i < 5 + length; ++i)
+                sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(block[i]));
+            block[5 + length] = static_cast<char>(0x100 - sum + m_sectionChecksumOffset);
+        }
+        return EdidBlock::sealed(block);
+    }
+
+private:
+    std::uint8_t m_version;
+    int m_sectionLength = -1;
+    int m_sectionChecksumOffset = 0;
+    QByteArray m_dataBlocks;
+};
+
+// A DisplayID type I (`clock` in units of 10 kHz) or type VII (units of 1 kHz) detailed timing
+// descriptor of 20 bytes: active and blanking pixels and lines, a frame's for an interlaced mode,
+// each stored one less than its value.
+inline QByteArray displayIdTiming(int clock, int hActive, int hBlank, int vActive, int vBlank,
+                                  bool preferred = false, bool interlaced = false)
+{
+    QByteArray d(20, '\0');
+    const auto put16 = [&d](int offset, int value) {
+        d[offset] = static_cast<char>((value - 1) & 0xFF);
+        d[offset + 1] = static_cast<char>((value - 1) >> 8 & 0xFF);
+    };
+    d[0] = static_cast<char>((clock - 1) & 0xFF);
+    d[1] = static_cast<char>((clock - 1) >> 8 & 0xFF);
+    d[2] = static_cast<char>((clock - 1) >> 16 & 0xFF);
+    d[3] = static_cast<char>((preferred ? 0x80 : 0) | (interlaced ? 0x10 : 0) | 0x03);
+    put16(4, hActive);
+    put16(6, hBlank);
+    put16(8, hBlank / 4);
+    put16(10, hBlank / 8);
+    put16(12, vActive);
+    put16(14, vBlank);
+    put16(16, 3);
+    put16(18, 5);
+    return d;
+}
+
+// A Display Parameters data block's payload (DisplayID 1.x tag 0x01, 2.0 tag 0x21) stating an
+// image size of `width` x `height` (tenths of a mm, or mm where the 2.0 block's revision byte
+// says so) and a native format of 1920 x 1080; `length` bytes in all.
+inline QByteArray displayIdParameters(int width, int height, int length = 12)
+{
+    QByteArray d(length, '\0');
+    const int values[] = {width, height, 1920, 1080};
+    for (int i = 0; i < 4 && 2 * i + 1 < length; ++i) {
+        d[2 * i] = static_cast<char>(values[i] & 0xFF);
+        d[2 * i + 1] = static_cast<char>(values[i] >> 8 & 0xFF);
+    }
+    return d;
+}
+
 // A digital monitor made in week 12 of 2010, EDID 1.3, 52 x 29 cm, gamma 2.2, with range
 // limits, a name and a serial number: a block that fills every line of a monitor report.
 // `serialText` goes into the serial number descriptor (none when empty), `serialNumber` into

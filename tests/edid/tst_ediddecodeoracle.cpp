@@ -31,10 +31,14 @@ private slots:
     void monitor();
     void physicalFacts_data();
     void physicalFacts();
+    void madeMonitors_data();
+    void madeMonitors();
 
 private:
     // edid-decode's output for `path`.
     QString edidDecode(const QString &path) const;
+    // decodePhysicalFacts on the EDID in `path` beside edid-decode.
+    void comparePhysicalFacts(const QString &path) const;
 
     QString m_edidDecode;
 };
@@ -111,8 +115,6 @@ QString lastText(const QStringList &texts)
 
 void TestEdidDecodeOracle::initTestCase()
 {
-    if (!edidCorpusPresent())
-        QSKIP(qPrintable(QStringLiteral("no EDID corpus at %1").arg(edidCorpusDir())));
     m_edidDecode = QStandardPaths::findExecutable(QStringLiteral("edid-decode"));
     if (m_edidDecode.isEmpty())
         QSKIP("edid-decode is not installed");
@@ -121,6 +123,8 @@ void TestEdidDecodeOracle::initTestCase()
 void TestEdidDecodeOracle::monitor_data()
 {
     QTest::addColumn<QString>("file");
+    if (!edidCorpusPresent())
+        QSKIP(qPrintable(QStringLiteral("no EDID corpus at %1").arg(edidCorpusDir())));
     for (const EdidCorpusRow &row : readEdidCorpusIndex()) {
         if (row.fields.value("decodes") == "yes")
             QTest::newRow(qPrintable(row.file)) << row.file;
@@ -269,29 +273,107 @@ std::optional<DecodedTiming> firstTiming(const QString &text)
 
 // The image size rule over edid-decode's numbers: the timing's mm when the base block's cm
 // size is there, the mm agree with it within 15 mm on each side and are not the cm numbers
-// themselves; else the cm x 10; 0 x 0 without a cm size.
-QSize imageSize(const QString &base, const std::optional<DecodedTiming> &timing)
+// themselves; else the DisplayID size when it agrees so with the cm; else the cm x 10; the
+// DisplayID size, or 0 x 0, without a cm size.
+QSize imageSize(const QString &base, const std::optional<DecodedTiming> &timing,
+                QSize displayIdSize)
 {
     const QRegularExpressionMatch cm =
         QRegularExpression(QStringLiteral("Maximum image size: (\\d+) cm x (\\d+) cm")).match(base);
     if (!cm.hasMatch())
-        return QSize(0, 0);
+        return displayIdSize;
     const int widthCm = cm.captured(1).toInt();
     const int heightCm = cm.captured(2).toInt();
-    if (timing && timing->widthMm > 0 && timing->heightMm > 0 &&
-        qAbs(timing->widthMm - widthCm * 10) <= 15 &&
-        qAbs(timing->heightMm - heightCm * 10) <= 15 &&
+    const auto agrees = [widthCm, heightCm](int widthMm, int heightMm) {
+        return widthMm > 0 && heightMm > 0 && qAbs(widthMm - widthCm * 10) <= 15 &&
+               qAbs(heightMm - heightCm * 10) <= 15;
+    };
+    if (timing && agrees(timing->widthMm, timing->heightMm) &&
         !(timing->widthMm == widthCm && timing->heightMm == heightCm))
         return QSize(timing->widthMm, timing->heightMm);
+    if (agrees(displayIdSize.width(), displayIdSize.height()))
+        return displayIdSize;
     return QSize(widthCm * 10, heightCm * 10);
 }
 
-// "Desired content max luminance: 87 (329.151 cd/m^2)": the cd/m², or 0 without the line.
+// The lines of each data block of a block's text that `heading` starts ("  Display Parameters
+// Data Block (0x01):"), up to the next data block, in block order.
+QStringList dataBlockTexts(const QString &text, const QString &heading)
+{
+    QStringList texts;
+    const QRegularExpression start(QStringLiteral("^  %1\\n").arg(heading),
+                                   QRegularExpression::MultilineOption);
+    const QRegularExpression nextBlock(QStringLiteral("\\n  \\S"));
+    for (auto it = start.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QRegularExpressionMatch next = nextBlock.match(text, match.capturedEnd() - 1);
+        texts.append(text.mid(match.capturedEnd(),
+                              next.hasMatch() ? next.capturedStart() - match.capturedEnd() : -1));
+    }
+    return texts;
+}
+
+// The DisplayID extensions' type I or type VII timing that edid-decode marks preferred, else
+// their first one.
+std::optional<DecodedTiming> preferredDisplayIdTiming(const QList<DecodedBlock> &displayId)
+{
+    const QRegularExpression line(QStringLiteral("DTD: +(\\d+)x(\\d+)(i?) +([\\d.]+) Hz[^\\n]*"),
+                                  QRegularExpression::MultilineOption);
+    std::optional<DecodedTiming> first;
+    for (const DecodedBlock &block : displayId) {
+        const QStringList sections =
+            dataBlockTexts(block.text, QStringLiteral("Video Timing Modes Type [17] - Detailed "
+                                                      "Timings Data Block:"));
+        for (const QString &section : sections) {
+            for (auto it = line.globalMatch(section); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                DecodedTiming timing;
+                timing.width = match.captured(1).toInt();
+                timing.height = match.captured(2).toInt();
+                timing.interlaced = !match.captured(3).isEmpty();
+                timing.rate = match.captured(4).toDouble();
+                if (match.captured(0).endsWith(QLatin1String("preferred)")))
+                    return timing;
+                if (!first)
+                    first = timing;
+            }
+        }
+    }
+    return first;
+}
+
+// The first Display Parameters data block's image size in whole mm, a half up; 0 x 0 without.
+QSize displayIdImageSize(const QList<DecodedBlock> &displayId)
+{
+    for (const DecodedBlock &block : displayId) {
+        const QStringList sections = dataBlockTexts(
+            block.text, QStringLiteral("Display Parameters Data Block \\(0x(01|21)\\):"));
+        for (const QString &section : sections) {
+            const QRegularExpressionMatch size =
+                QRegularExpression(QStringLiteral("Image size: ([\\d.]+) mm x ([\\d.]+) mm"))
+                    .match(section);
+            if (!size.hasMatch())
+                continue;
+            const int width = (qRound(size.captured(1).toDouble() * 10) + 5) / 10;
+            const int height = (qRound(size.captured(2).toDouble() * 10) + 5) / 10;
+            if (width > 0 && height > 0)
+                return QSize(width, height);
+        }
+    }
+    return QSize(0, 0);
+}
+
+// "Desired content max luminance: 87 (329.151 cd/m^2)": the cd/m², or 0 without the line or
+// for code 0, which marks a value not indicated.
 double luminance(const QString &hdr, const QString &label)
 {
-    const QString value = capture(
-        hdr, QStringLiteral("Desired content %1: \\d+ \\(([\\d.]+) cd/m\\^2\\)").arg(label));
-    return value.isEmpty() ? 0 : value.toDouble();
+    const QRegularExpressionMatch match =
+        QRegularExpression(
+            QStringLiteral("Desired content %1: (\\d+) \\(([\\d.]+) cd/m\\^2\\)").arg(label))
+            .match(hdr);
+    if (!match.hasMatch() || match.captured(1).toInt() == 0)
+        return 0;
+    return match.captured(2).toDouble();
 }
 
 // The HDR Static Metadata Data Block's lines, up to the next data block.
@@ -353,8 +435,73 @@ void TestEdidDecodeOracle::physicalFacts_data()
 void TestEdidDecodeOracle::physicalFacts()
 {
     QFETCH(QString, file);
+    comparePhysicalFacts(edidCorpusDir() + QLatin1Char('/') + file);
+}
 
-    const QString path = edidCorpusDir() + QLatin1Char('/') + file;
+void TestEdidDecodeOracle::madeMonitors_data()
+{
+    QTest::addColumn<QByteArray>("edid");
+
+    const auto base = [](std::uint8_t widthCm, std::uint8_t heightCm, std::uint8_t extensions) {
+        return EdidBlock()
+            .set({{8, 0x10}, {9, 0xAC}, {18, 1}, {19, 4}, {20, 0xB5}, {21, widthCm}})
+            .set({{22, heightCm}, {23, 120}, {126, extensions}});
+    };
+    const QByteArray fullHd = detailedTiming(14850, 1920, 280, 1080, 45, 521, 293);
+    const QByteArray typeI = displayIdTiming(14850, 1920, 280, 1080, 45);
+    const QByteArray hdr = QByteArray::fromHex("e6060f01604033");
+    QTest::newRow("DisplayID 1.2, the preferred timing second")
+        << base(52, 29, 1).bytes() +
+               DisplayIdBlock()
+                   .dataBlock(0x03, displayIdTiming(13000, 1600, 160, 900, 30) +
+                                        displayIdTiming(14850, 1920, 280, 1080, 45, true))
+                   .dataBlock(0x01, displayIdParameters(5215, 2935))
+                   .bytes();
+    QTest::newRow("DisplayID 2.0, its size in mm, HDR")
+        << base(0, 0, 1).bytes() +
+               DisplayIdBlock(0x20)
+                   .dataBlock(0x22, displayIdTiming(148500, 1920, 280, 1080, 45))
+                   .dataBlock(0x21, displayIdParameters(600, 340, 29), 0x80)
+                   .dataBlock(0x81, QByteArray::fromHex("421004") + hdr)
+                   .bytes();
+    QTest::newRow("DisplayID's HDR before CTA-861's")
+        << base(52, 29, 2).descriptorBytes(0, fullHd).bytes() +
+               DisplayIdBlock(0x13).dataBlock(0x81, hdr).bytes() +
+               CtaBlock().dataBlock(7, QByteArray::fromHex("0604014020")).bytes();
+    QTest::newRow("DisplayID section with a wrong checksum")
+        << base(52, 29, 1).bytes() +
+               DisplayIdBlock().dataBlock(0x03, typeI).brokenSectionChecksum().bytes();
+    QTest::newRow("DisplayID size where the timing's disagrees")
+        << base(52, 29, 1)
+                   .descriptorBytes(0, detailedTiming(14850, 1920, 280, 1080, 45, 16, 9))
+                   .bytes() +
+               DisplayIdBlock().dataBlock(0x01, displayIdParameters(5180, 2910)).bytes();
+    QTest::newRow("interlaced with a vertical border")
+        << base(52, 29, 0)
+               .descriptorBytes(0, QByteArray::fromHex("011d8018711c1620582c250010092100029e"))
+               .bytes();
+    QTest::newRow("under 10 MHz, then a timing")
+        << base(52, 29, 0)
+               .descriptorBytes(0, detailedTiming(999, 1, 0, 1, 0, 0, 0))
+               .descriptorBytes(1, fullHd)
+               .bytes();
+    QTest::newRow("HDR maximum not indicated")
+        << base(52, 29, 1).descriptorBytes(0, fullHd).bytes() +
+               CtaBlock().dataBlock(7, QByteArray::fromHex("060501004033")).bytes();
+}
+
+void TestEdidDecodeOracle::madeMonitors()
+{
+    QFETCH(QByteArray, edid);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    QCOMPARE(file.write(edid), qint64(edid.size()));
+    file.close();
+    comparePhysicalFacts(file.fileName());
+}
+
+void TestEdidDecodeOracle::comparePhysicalFacts(const QString &path) const
+{
     QFile bin(path);
     QVERIFY(bin.open(QIODevice::ReadOnly));
     const QByteArray bytes = bin.readAll();
@@ -365,25 +512,37 @@ void TestEdidDecodeOracle::physicalFacts()
     QVERIFY(!blocks.isEmpty());
     const QString base = blocks.front().text;
     // edid-decode reads every block in the file; only those that byte 126 counts are read
-    // here, and of them the CTA-861 extensions with a right checksum.
+    // here, and of them the CTA-861 and DisplayID extensions with right checksums.
     const int count = capture(base, QStringLiteral("Extension blocks: (\\d+)")).toInt();
+    QList<DecodedBlock> counted;
     QList<DecodedBlock> cta;
+    QList<DecodedBlock> displayId;
     for (int i = 1; i <= count && i < blocks.size(); ++i) {
-        if (blocks[i].kind == QLatin1String("CTA-861 Extension Block") && blocks[i].checksumRight)
+        if (!blocks[i].checksumRight)
+            continue;
+        if (blocks[i].kind == QLatin1String("CTA-861 Extension Block"))
             cta.append(blocks[i]);
+        else if (blocks[i].kind == QLatin1String("DisplayID Extension Block"))
+            displayId.append(blocks[i]);
+        else
+            continue;
+        counted.append(blocks[i]);
     }
 
-    // edid-decode's DTD 1, where it is the base block's or the first CTA-861 extension's.
+    // edid-decode's DTD 1, where it is the base block's or the first CTA-861 extension's, else
+    // the DisplayID extensions' preferred timing.
     std::optional<DecodedTiming> timing = firstTiming(base);
     if (!timing && !cta.isEmpty())
         timing = firstTiming(cta.front().text);
+    if (!timing)
+        timing = preferredDisplayIdTiming(displayId);
     QCOMPARE(facts.nativeResolution.width, timing ? timing->width : 0);
     QCOMPARE(facts.nativeResolution.height, timing ? timing->height : 0);
     QCOMPARE(facts.nativeInterlaced, timing && timing->interlaced);
     QVERIFY2(near(facts.nativeRefreshRate, timing ? timing->rate : 0, 6),
              qPrintable(QString::number(facts.nativeRefreshRate, 'f', 9)));
 
-    const QSize size = imageSize(base, timing);
+    const QSize size = imageSize(base, timing, displayIdImageSize(displayId));
     QCOMPARE(QSize(facts.monitorSize.width, facts.monitorSize.height), size);
 
     const QString gamma = capture(base, QStringLiteral("Gamma: (\\d+\\.\\d+)"));
@@ -413,16 +572,19 @@ void TestEdidDecodeOracle::physicalFacts()
     QCOMPARE(QString::fromLatin1(tessellon::videoInterfaceName(facts.videoInterface)), interface);
 
     QString hdr;
-    for (const DecodedBlock &block : cta) {
+    for (const DecodedBlock &block : counted) {
         hdr = hdrStaticMetadataText(block.text);
         if (!hdr.isEmpty())
             break;
     }
     QCOMPARE(transferFunctionNames(facts), decodedTransferFunctions(hdr));
-    QVERIFY(near(facts.hdr.maxLuminance, luminance(hdr, QStringLiteral("max luminance")), 3));
+    const double maximum = luminance(hdr, QStringLiteral("max luminance"));
+    QVERIFY(near(facts.hdr.maxLuminance, maximum, 3));
     QVERIFY(near(facts.hdr.maxFrameAverageLuminance,
                  luminance(hdr, QStringLiteral("max frame-average luminance")), 3));
-    QVERIFY(near(facts.hdr.minLuminance, luminance(hdr, QStringLiteral("min luminance")), 3));
+    // The minimum is a share of the maximum, none without one.
+    const double minimum = maximum > 0 ? luminance(hdr, QStringLiteral("min luminance")) : 0;
+    QVERIFY(near(facts.hdr.minLuminance, minimum, 3));
 }
 
 QTEST_GUILESS_MAIN(TestEdidDecodeOracle)

@@ -23,6 +23,12 @@ private slots:
     void chromaticity();
     void hdrStaticMetadata_data();
     void hdrStaticMetadata();
+    void displayIdNativeMode_data();
+    void displayIdNativeMode();
+    void displayIdImageSize_data();
+    void displayIdImageSize();
+    void displayIdHdr_data();
+    void displayIdHdr();
     void refused_data();
     void refused();
 };
@@ -178,8 +184,28 @@ void TestPhysicalFacts::nativeMode_data()
                CtaBlock().raw(QByteArray(106, '\0')).timing(hd720).bytes()
         << QSize() << 0.0 << false;
     QTest::newRow("no blanking")
-        << baseBlock().descriptorBytes(0, detailedTiming(100, 0, 0, 0, 0, 0, 0)).bytes()
+        << baseBlock().descriptorBytes(0, detailedTiming(1000, 0, 0, 0, 0, 0, 0)).bytes()
         << QSize(0, 0) << 0.0 << false;
+    // Under 10 MHz a descriptor is no timing (1x1 at 38.6 Hz in real EDIDs): the next one is.
+    const QByteArray slow = detailedTiming(999, 1, 0, 1, 0, 0, 0);
+    QTest::newRow("under 10 MHz")
+        << baseBlock().descriptorBytes(0, slow).descriptorBytes(1, fullHd(521, 293)).bytes()
+        << QSize(1920, 1080) << 60.0 << false;
+    QTest::newRow("10 MHz")
+        << baseBlock().descriptorBytes(0, detailedTiming(1000, 1, 0, 1, 0, 0, 0)).bytes()
+        << QSize(1, 1) << 1e7 << false;
+    QTest::newRow("under 10 MHz only")
+        << baseBlock().descriptorBytes(0, slow).bytes() << QSize() << 0.0 << false;
+    QTest::newRow("under 10 MHz, then the CTA-861 extension's")
+        << baseBlock(52, 29, 1).descriptorBytes(0, slow).bytes() +
+               CtaBlock().timing(slow).timing(hd720).bytes()
+        << QSize(1280, 720) << 60.0 << false;
+    // 1080i whose two border lines a field edid-decode takes out of the field's 562.5 lines.
+    QTest::newRow("interlaced with a vertical border")
+        << baseBlock()
+               .descriptorBytes(0, QByteArray::fromHex("011d8018711c1620582c250010092100029e"))
+               .bytes()
+        << QSize(1920, 1080) << 74250000.0 / (2200 * 558.5) << true;
 }
 
 void TestPhysicalFacts::nativeMode()
@@ -283,9 +309,16 @@ void TestPhysicalFacts::hdrStaticMetadata_data()
 
     QTest::newRow("every field") << with(CtaBlock().dataBlock(7, full.left(6))) << all << 400.0
                                  << 200.0 << 0.16;
+    // Code 0 marks a maximum not indicated, and a minimum without its maximum is none.
     QTest::newRow("code values 0")
         << with(CtaBlock().dataBlock(7, hdrBlock(QByteArray::fromHex("0501000000"))))
-        << QStringList{"sdr", "pq"} << 50.0 << 50.0 << 0.0;
+        << QStringList{"sdr", "pq"} << 0.0 << 0.0 << 0.0;
+    QTest::newRow("maximum not indicated, the others given")
+        << with(CtaBlock().dataBlock(7, hdrBlock(QByteArray::fromHex("0501004033"))))
+        << QStringList{"sdr", "pq"} << 0.0 << 200.0 << 0.0;
+    QTest::newRow("frame average not indicated")
+        << with(CtaBlock().dataBlock(7, hdrBlock(QByteArray::fromHex("0501600033"))))
+        << QStringList{"sdr", "pq"} << 400.0 << 0.0 << 0.16;
     QTest::newRow("no luminances")
         << with(CtaBlock().dataBlock(7, full.left(3))) << all << 0.0 << 0.0 << 0.0;
     QTest::newRow("maximum only") << with(CtaBlock().dataBlock(7, full.left(4))) << all << 400.0
@@ -345,6 +378,209 @@ void TestPhysicalFacts::hdrStaticMetadata()
     QCOMPARE(decoded.hdr.maxLuminance, maxLuminance);
     QCOMPARE(decoded.hdr.maxFrameAverageLuminance, maxFrameAverageLuminance);
     QCOMPARE(decoded.hdr.minLuminance, minLuminance);
+}
+
+namespace {
+
+// 1920x1080 at 60 Hz as a type I timing (148.5 MHz in units of 10 kHz) and as a type VII one
+// (in units of 1 kHz).
+QByteArray typeI(bool preferred = false, int hActive = 1920)
+{
+    return displayIdTiming(14850, hActive, 2200 - hActive, 1080, 45, preferred);
+}
+
+QByteArray typeVII(bool preferred = false, int hActive = 1920)
+{
+    return displayIdTiming(148500, hActive, 2200 - hActive, 1080, 45, preferred);
+}
+
+// A base block without a detailed timing, followed by `extensions`.
+QByteArray withoutTiming(std::initializer_list<QByteArray> extensions, std::uint8_t widthCm = 52,
+                         std::uint8_t heightCm = 29)
+{
+    QByteArray edid = baseBlock(widthCm, heightCm, std::uint8_t(extensions.size())).bytes();
+    for (const QByteArray &extension : extensions)
+        edid += extension;
+    return edid;
+}
+
+} // namespace
+
+void TestPhysicalFacts::displayIdNativeMode_data()
+{
+    QTest::addColumn<QByteArray>("edid");
+    QTest::addColumn<QSize>("resolution");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<bool>("interlaced");
+
+    const QByteArray hd720 = detailedTiming(7425, 1280, 370, 720, 30, 521, 293);
+    QTest::newRow("type I, the first")
+        << withoutTiming({DisplayIdBlock().dataBlock(0x03, typeI() + typeI(false, 1600)).bytes()})
+        << QSize(1920, 1080) << 60.0 << false;
+    QTest::newRow("type I, the preferred one")
+        << withoutTiming(
+               {DisplayIdBlock().dataBlock(0x03, typeI(false, 1600) + typeI(true)).bytes()})
+        << QSize(1920, 1080) << 60.0 << false;
+    QTest::newRow("preferred in a later block")
+        << withoutTiming({DisplayIdBlock().dataBlock(0x03, typeI(false, 1600)).bytes(),
+                          DisplayIdBlock().dataBlock(0x03, typeI(true)).bytes()})
+        << QSize(1920, 1080) << 60.0 << false;
+    QTest::newRow("the first of two preferred")
+        << withoutTiming(
+               {DisplayIdBlock().dataBlock(0x03, typeI(true) + typeI(true, 1600)).bytes()})
+        << QSize(1920, 1080) << 60.0 << false;
+    QTest::newRow("type VII in DisplayID 2.0")
+        << withoutTiming({DisplayIdBlock(0x20).dataBlock(0x22, typeVII(true)).bytes()})
+        << QSize(1920, 1080) << 60.0 << false;
+    // 1080 lines a frame, 1125 in all, 562.5 a field.
+    QTest::newRow("interlaced") << withoutTiming(
+                                       {DisplayIdBlock()
+                                            .dataBlock(0x03, displayIdTiming(7425, 1920, 280, 1080,
+                                                                             45, true, true))
+                                            .bytes()})
+                                << QSize(1920, 1080) << 60.0 << true;
+    QTest::newRow("under 10 MHz passed over")
+        << withoutTiming({DisplayIdBlock()
+                              .dataBlock(0x03, displayIdTiming(999, 1920, 280, 1080, 45, true) +
+                                                   typeI(false, 1600))
+                              .bytes()})
+        << QSize(1600, 1080) << 60.0 << false;
+    QTest::newRow("the base block's timing first")
+        << baseBlock(52, 29, 1).descriptorBytes(0, hd720).bytes() +
+               DisplayIdBlock().dataBlock(0x03, typeI(true)).bytes()
+        << QSize(1280, 720) << 60.0 << false;
+    QTest::newRow("the CTA-861 extension's first, in any order")
+        << withoutTiming({DisplayIdBlock().dataBlock(0x03, typeI(true)).bytes(),
+                          CtaBlock().timing(hd720).bytes()})
+        << QSize(1280, 720) << 60.0 << false;
+    QTest::newRow("a descriptor cut by its block's length")
+        << withoutTiming({DisplayIdBlock().dataBlock(0x03, typeI(true).left(19)).bytes()})
+        << QSize() << 0.0 << false;
+    QTest::newRow("wrong section checksum")
+        << withoutTiming(
+               {DisplayIdBlock().dataBlock(0x03, typeI()).brokenSectionChecksum().bytes()})
+        << QSize() << 0.0 << false;
+    QByteArray brokenBlock = DisplayIdBlock().dataBlock(0x03, typeI()).bytes();
+    brokenBlock[127] = char(brokenBlock[127] + 1);
+    QTest::newRow("wrong block checksum")
+        << withoutTiming({brokenBlock}) << QSize() << 0.0 << false;
+    QTest::newRow("data block past the section")
+        << withoutTiming({DisplayIdBlock().dataBlock(0x03, typeI()).sectionLength(22).bytes()})
+        << QSize() << 0.0 << false;
+    QTest::newRow("a data block past the section ends the walk")
+        << withoutTiming({DisplayIdBlock()
+                              .raw(QByteArray::fromHex("7f0040"))
+                              .dataBlock(0x03, typeI())
+                              .bytes()})
+        << QSize() << 0.0 << false;
+    QTest::newRow("section past the block")
+        << withoutTiming({DisplayIdBlock().dataBlock(0x03, typeI()).sectionLength(122).bytes()})
+        << QSize() << 0.0 << false;
+    QTest::newRow("version 3") << withoutTiming(
+                                      {DisplayIdBlock(0x30).dataBlock(0x22, typeVII()).bytes()})
+                               << QSize() << 0.0 << false;
+}
+
+void TestPhysicalFacts::displayIdNativeMode()
+{
+    nativeMode();
+}
+
+void TestPhysicalFacts::displayIdImageSize_data()
+{
+    QTest::addColumn<QByteArray>("edid");
+    QTest::addColumn<QSize>("monitorSize");
+
+    const auto withTiming = [](int widthCm, int heightCm, int widthMm, int heightMm,
+                               const QByteArray &displayId) {
+        return baseBlock(std::uint8_t(widthCm), std::uint8_t(heightCm), 1)
+                   .descriptorBytes(0, fullHd(widthMm, heightMm))
+                   .bytes() +
+               displayId;
+    };
+    const auto parameters = [](int width, int height) {
+        return DisplayIdBlock().dataBlock(0x01, displayIdParameters(width, height)).bytes();
+    };
+    const auto parameters20 = [](int width, int height, std::uint8_t revision) {
+        return DisplayIdBlock(0x20)
+            .dataBlock(0x21, displayIdParameters(width, height, 29), revision)
+            .bytes();
+    };
+    QTest::newRow("no base size: DisplayID's, a half up")
+        << withTiming(0, 0, 521, 293, parameters(3095, 2004)) << QSize(310, 200);
+    QTest::newRow("no base size: below a half down")
+        << withTiming(0, 0, 521, 293, parameters(3094, 2004)) << QSize(309, 200);
+    QTest::newRow("no base size, under half a mm")
+        << withTiming(0, 0, 521, 293, parameters(3095, 4)) << QSize(0, 0);
+    QTest::newRow("no base size, no DisplayID size")
+        << withTiming(0, 0, 521, 293, parameters(0, 2004)) << QSize(0, 0);
+    QTest::newRow("DisplayID 2.0, tenths of a mm")
+        << withTiming(0, 0, 0, 0, parameters20(6004, 3405, 0)) << QSize(600, 341);
+    QTest::newRow("DisplayID 2.0, mm")
+        << withTiming(0, 0, 0, 0, parameters20(600, 340, 0x80)) << QSize(600, 340);
+    QTest::newRow("the timing's size agrees: it stands")
+        << withTiming(52, 29, 521, 293, parameters(5180, 2910)) << QSize(521, 293);
+    QTest::newRow("the timing's size disagrees, DisplayID's agrees")
+        << withTiming(52, 29, 16, 9, parameters(5180, 2910)) << QSize(518, 291);
+    QTest::newRow("cm in the mm fields, DisplayID's agrees")
+        << withTiming(52, 29, 52, 29, parameters(5180, 2910)) << QSize(518, 291);
+    QTest::newRow("DisplayID's 15 mm off")
+        << withTiming(52, 29, 16, 9, parameters(5350, 3050)) << QSize(535, 305);
+    QTest::newRow("DisplayID's 16 mm off: the cm")
+        << withTiming(52, 29, 16, 9, parameters(5360, 2900)) << QSize(520, 290);
+    QTest::newRow("no timing, DisplayID's agrees")
+        << withoutTiming({parameters(5180, 2910)}) << QSize(518, 291);
+    QTest::newRow("the first Display Parameters")
+        << withoutTiming({parameters(5180, 2910), parameters(5200, 2900)}) << QSize(518, 291);
+    QTest::newRow("too short for a size")
+        << withoutTiming(
+               {DisplayIdBlock().dataBlock(0x01, displayIdParameters(5180, 2910, 3)).bytes()})
+        << QSize(520, 290);
+}
+
+void TestPhysicalFacts::displayIdImageSize()
+{
+    imageSize();
+}
+
+void TestPhysicalFacts::displayIdHdr_data()
+{
+    QTest::addColumn<QByteArray>("edid");
+    QTest::addColumn<QStringList>("transferFunctions");
+    QTest::addColumn<double>("maxLuminance");
+    QTest::addColumn<double>("maxFrameAverageLuminance");
+    QTest::addColumn<double>("minLuminance");
+
+    const QStringList all{"sdr", "hdr", "pq", "hlg"};
+    // A CTA-861 collection: a video data block, then the HDR block (400, 200 and 0.16 cd/m²).
+    const QByteArray collection = QByteArray::fromHex("421004e6060f01604033");
+    const QByteArray pqOnly = QByteArray::fromHex("e406040140");
+    const QByteArray displayId = DisplayIdBlock(0x20).dataBlock(0x81, collection).bytes();
+    const QByteArray cta = CtaBlock().dataBlock(7, QByteArray::fromHex("06040140")).bytes();
+    QTest::newRow("DisplayID 2.0") << withoutTiming({displayId}) << all << 400.0 << 200.0 << 0.16;
+    QTest::newRow("DisplayID 1.3")
+        << withoutTiming({DisplayIdBlock(0x13).dataBlock(0x81, collection).bytes()}) << all << 400.0
+        << 200.0 << 0.16;
+    QTest::newRow("DisplayID before CTA-861")
+        << withoutTiming({displayId, cta}) << all << 400.0 << 200.0 << 0.16;
+    QTest::newRow("CTA-861 before DisplayID")
+        << withoutTiming({cta, displayId}) << QStringList{"pq"} << 200.0 << 0.0 << 0.0;
+    QTest::newRow("the first of two DisplayID blocks")
+        << withoutTiming({DisplayIdBlock(0x20).dataBlock(0x81, pqOnly).bytes(), displayId})
+        << QStringList{"pq"} << 200.0 << 0.0 << 0.0;
+    QTest::newRow("an HDR block cut by the data block's length")
+        << withoutTiming({DisplayIdBlock(0x20).dataBlock(0x81, collection.left(9)).bytes()})
+        << QStringList() << 0.0 << 0.0 << 0.0;
+    QTest::newRow("wrong section checksum")
+        << withoutTiming(
+               {DisplayIdBlock(0x20).dataBlock(0x81, collection).brokenSectionChecksum().bytes(),
+                cta})
+        << QStringList{"pq"} << 200.0 << 0.0 << 0.0;
+}
+
+void TestPhysicalFacts::displayIdHdr()
+{
+    hdrStaticMetadata();
 }
 
 void TestPhysicalFacts::refused_data()
