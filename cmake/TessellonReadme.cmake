@@ -3,7 +3,7 @@
 # taken from the QML API's page (docs/qml-api.md), so that the two never tell different things:
 #
 #   cmake -DAPI_DOC=docs/qml-api.md -DTEMPLATE=README.txt.in -DOUTPUT=README.txt
-#         -DPROJECT_VERSION=1.3.0 -P TessellonReadme.cmake
+#         -DPROJECT_VERSION=1.4.0 -P TessellonReadme.cmake
 #
 # The versions come from the page's table of every version (its header "| Version | Type |
 # Properties |"), one row a version and type; a version that has a section of its own
