@@ -8,6 +8,7 @@
 #include "edid.h"
 #include "edidblock.h"
 #include "physicalfacts.h"
+#include "wholedecode.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -176,10 +177,8 @@ void measureWholeDecode(benchmark::State &state, const Blocks *blocks)
     const std::uint64_t before = allocationCount();
     for (auto _ : state) {
         for (const QByteArray &block : *blocks) {
-            const std::uint8_t *bytes = edidData(block);
-            const std::size_t length = std::size_t(block.size());
-            benchmark::DoNotOptimize(tessellon::decodeEdid(bytes, length, record));
-            benchmark::DoNotOptimize(tessellon::decodePhysicalFacts(bytes, length, facts));
+            benchmark::DoNotOptimize(tessellon::decodeWholeEdid(
+                edidData(block), std::size_t(block.size()), record, facts));
             benchmark::DoNotOptimize(record);
             benchmark::DoNotOptimize(facts);
         }

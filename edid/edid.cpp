@@ -13,10 +13,10 @@ namespace tessellon {
 namespace {
 
 // Offsets in the EDID 1.x base block (VESA E-EDID, section 3).
-constexpr std::size_t ManufacturerIdOffset = 8;   // 2 bytes, big-endian; the PnP ID to byte 11
-constexpr std::size_t SerialNumberOffset = 12;    // 4 bytes, little-endian
-constexpr std::size_t WeekOffset = 16;            // week of manufacture, 255: model year
-constexpr std::size_t YearOffset = 17;            // year of manufacture minus 1990
+constexpr std::size_t ManufacturerIdOffset = 8; // 2 bytes, big-endian; the PnP ID to byte 11
+constexpr std::size_t SerialNumberOffset = 12;  // 4 bytes, little-endian
+constexpr std::size_t WeekOffset = 16;          // week of manufacture, 255: model year
+constexpr std::size_t YearOffset = 17;          // year of manufacture minus 1990
 
 // Video input definition (byte 20).
 constexpr std::uint8_t SignalLevelMask = 0x60; // analog: bits 6-5 select the signal levels
@@ -71,9 +71,7 @@ void decodeVendorAndProduct(const std::uint8_t *block, MonitorRecord &record)
 {
     const auto id = static_cast<std::uint16_t>(block[ManufacturerIdOffset] << 8 |
                                                block[ManufacturerIdOffset + 1]);
-    const PnpId pnpId = pnpIdOfEdid(block);
-    std::memcpy(record.manufacturerCode, pnpId.manufacturer, sizeof record.manufacturerCode);
-    std::memcpy(record.productCode, pnpId.product, sizeof record.productCode);
+    writePnpIdOfEdid(block, record.manufacturerCode, record.productCode);
 
     const char *name = findManufacturerName(id);
     std::size_t n = 0;
@@ -81,9 +79,10 @@ void decodeVendorAndProduct(const std::uint8_t *block, MonitorRecord &record)
         record.manufacturerName[n] = name[n];
         ++n;
     }
+    // The letters again rather than a copy of the code just stored: a 4-byte read of four
+    // byte stores would wait for them to retire.
     if (n == 0)
-        std::memcpy(record.manufacturerName, record.manufacturerCode,
-                    sizeof record.manufacturerCode);
+        writeManufacturerLetters(block, record.manufacturerName);
 
     record.serialNumber = static_cast<std::uint32_t>(block[SerialNumberOffset]) |
                           static_cast<std::uint32_t>(block[SerialNumberOffset + 1]) << 8 |
@@ -240,23 +239,28 @@ void decodeDescriptors(const std::uint8_t *block, MonitorRecord &record)
 
 } // namespace
 
+void fillMonitorRecord(const std::uint8_t *block, MonitorRecord &record)
+{
+    // Cleared from a zero record rather than by memset, which compilers turn into a slow
+    // `rep stos` for a block of this size.
+    static constexpr MonitorRecord Cleared{};
+    std::memcpy(&record, &Cleared, sizeof record);
+    decodeVendorAndProduct(block, record);
+    decodeVersion(block, record);
+    decodeBasicDisplayParameters(block, record);
+    decodeDescriptors(block, record);
+    record.valid = true;
+}
+
 bool decodeEdid(const std::uint8_t *bytes, std::size_t length, MonitorRecord &record)
 {
     // Extension blocks and anything else after the base block are neither decoded nor
     // checked: a broken extension doesn't hide a sound base block.
     if (!startsWithEdidBaseBlock(bytes, length))
         return false;
-
     // Nothing can fail from here on, so the caller's record is filled in place: it is touched
-    // only once the block is known to be good. Cleared from a zero record rather than by
-    // memset, which compilers turn into a slow `rep stos` for a block of this size.
-    static constexpr MonitorRecord Cleared{};
-    std::memcpy(&record, &Cleared, sizeof record);
-    decodeVendorAndProduct(bytes, record);
-    decodeVersion(bytes, record);
-    decodeBasicDisplayParameters(bytes, record);
-    decodeDescriptors(bytes, record);
-    record.valid = true;
+    // only once the block is known to be good.
+    fillMonitorRecord(bytes, record);
     return true;
 }
 

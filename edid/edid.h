@@ -16,4 +16,8 @@ namespace tessellon {
 // allocates nothing, may run on any thread.
 bool decodeEdid(const std::uint8_t *bytes, std::size_t length, MonitorRecord &record);
 
+// decodeEdid's work once the base block at `block` has passed startsWithEdidBaseBlock: fills
+// every field of `record`. For decoders that check the block once for several uses of it.
+void fillMonitorRecord(const std::uint8_t *block, MonitorRecord &record);
+
 } // namespace tessellon

@@ -53,12 +53,8 @@ bool decodeFirstBaseBlockTiming(const std::uint8_t *block, DetailedTiming &timin
 
 } // namespace
 
-bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFacts &facts)
+void fillPhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFacts &facts)
 {
-    if (!startsWithEdidBaseBlock(bytes, length))
-        return false;
-    // Nothing can fail from here on, so the caller's facts are filled in place, every field
-    // once.
     DetailedTiming baseTiming;
     const bool baseHasTiming = decodeFirstBaseBlockTiming(bytes, baseTiming);
     CtaFacts cta;
@@ -90,6 +86,15 @@ bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, Physical
     facts.bitsPerColor = parameters.bitsPerColor;
     facts.videoInterface = parameters.videoInterface;
     facts.hdr = cta.hasHdrStaticMetadata ? cta.hdrStaticMetadata : HdrStaticMetadata();
+}
+
+bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFacts &facts)
+{
+    if (!startsWithEdidBaseBlock(bytes, length))
+        return false;
+    // Nothing can fail from here on, so the caller's facts are filled in place, every field
+    // once.
+    fillPhysicalFacts(bytes, length, facts);
     return true;
 }
 

@@ -37,6 +37,10 @@ struct PhysicalFacts
 // refuses it. Reads nothing past `length`, allocates nothing, may run on any thread.
 bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFacts &facts);
 
+// decodePhysicalFacts's work once the base block at the start of `bytes` has passed
+// startsWithEdidBaseBlock: fills every field of `facts`.
+void fillPhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFacts &facts);
+
 static_assert(std::is_trivially_copyable_v<PhysicalFacts>);
 
 } // namespace tessellon

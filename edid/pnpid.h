@@ -19,18 +19,35 @@ struct PnpId
     char product[5];      // "04EA"
 };
 
-// Of the EDID base block at `block`, which holds at least 12 bytes. Bit 15 of the manufacturer
-// ID is reserved and not part of any letter; no letter value is rejected.
-inline PnpId pnpIdOfEdid(const std::uint8_t *block)
+// Writes the three letters of the manufacturer ID of the EDID base block at `block`, which
+// holds at least 10 bytes, and a NUL into `letters`. Bit 15 is reserved and not part of any
+// letter; no letter value is rejected.
+inline void writeManufacturerLetters(const std::uint8_t *block, char *letters)
 {
     const unsigned id = static_cast<unsigned>(block[8] << 8 | block[9]);
-    const unsigned product = static_cast<unsigned>(block[10] | block[11] << 8);
-    constexpr char HexDigits[] = "0123456789ABCDEF";
-    PnpId pnpId = {};
     for (std::size_t i = 0; i < 3; ++i)
-        pnpId.manufacturer[i] = static_cast<char>(((id >> (10 - 5 * i)) & 0x1F) + 0x40);
+        letters[i] = static_cast<char>(((id >> (10 - 5 * i)) & 0x1F) + 0x40);
+    letters[3] = '\0';
+}
+
+// Writes the PnP ID of the EDID base block at `block`, which holds at least 12 bytes, into the
+// two NUL-terminated fields. Byte by byte into the caller's fields: a struct built on the stack
+// and copied would be read back whole before its byte stores retire.
+inline void writePnpIdOfEdid(const std::uint8_t *block, char (&manufacturer)[4], char (&product)[5])
+{
+    writeManufacturerLetters(block, manufacturer);
+    const unsigned code = static_cast<unsigned>(block[10] | block[11] << 8);
+    static constexpr char HexDigits[] = "0123456789ABCDEF";
     for (std::size_t i = 0; i < 4; ++i)
-        pnpId.product[i] = HexDigits[(product >> (12 - 4 * i)) & 0xF];
+        product[i] = HexDigits[(code >> (12 - 4 * i)) & 0xF];
+    product[4] = '\0';
+}
+
+// Of the EDID base block at `block`, as writePnpIdOfEdid writes it.
+inline PnpId pnpIdOfEdid(const std::uint8_t *block)
+{
+    PnpId pnpId;
+    writePnpIdOfEdid(block, pnpId.manufacturer, pnpId.product);
     return pnpId;
 }
 

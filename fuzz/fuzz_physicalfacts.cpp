@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // decodePhysicalFacts on any bytes of any length, above all its walk over the extension blocks,
 // CTA-861 and DisplayID, and their data blocks: it must never read outside the buffer, it
-// decodes exactly the buffers that decodeEdid decodes, every fact stays in the range its fields
-// allow, only the blocks that byte 126 counts matter, and the HDR facts, and the DisplayID
-// native mode and image size, are those a plain reference walk finds.
+// decodes exactly the buffers that decodeEdid decodes, decodeWholeEdid gives what the two give,
+// every fact stays in the range its fields allow, only the blocks that byte 126 counts matter, and
+// the HDR facts, and the DisplayID native mode and image size, are those a plain reference walk
+// finds.
 
 #include "edid.h"
 #include "fuzzcheck.h"
 #include "physicalfacts.h"
+#include "wholedecode.h"
 
 #include <cmath>
 #include <cstring>
@@ -209,6 +211,18 @@ void check(const std::uint8_t *data, std::size_t size)
     const bool decodes = tessellon::decodePhysicalFacts(data, size, decoded);
     tessellon::MonitorRecord record{};
     TESSELLON_FUZZ_CHECK(decodes == tessellon::decodeEdid(data, size, record));
+    // The one-pass decode fills the record and the facts as the two decoders do, and touches
+    // neither on bytes that they refuse.
+    tessellon::MonitorRecord wholeRecord{};
+    wholeRecord.gamma = -1;
+    PhysicalFacts wholeFacts = before;
+    TESSELLON_FUZZ_CHECK(decodes ==
+                         tessellon::decodeWholeEdid(data, size, wholeRecord, wholeFacts));
+    TESSELLON_FUZZ_CHECK(same(wholeFacts, decoded));
+    if (decodes)
+        TESSELLON_FUZZ_CHECK(std::memcmp(&wholeRecord, &record, sizeof record) == 0);
+    else
+        TESSELLON_FUZZ_CHECK(wholeRecord.gamma == -1);
     if (!decodes) {
         TESSELLON_FUZZ_CHECK(same(decoded, before));
         return;

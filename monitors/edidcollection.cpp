@@ -168,8 +168,10 @@ bool collectMonitorEntries(std::vector<MonitorEntry> &entries)
                                std::vector<std::uint8_t>(edid.bytes, edid.bytes + edid.size),
                                PhysicalFacts{},
                                edid.status};
+            // The record came from these bytes, so their base block has passed its checks
+            // once already.
             if (decoded)
-                decodePhysicalFacts(edid.bytes, edid.size, entry.physical);
+                fillPhysicalFacts(edid.bytes, edid.size, entry.physical);
             entries.push_back(std::move(entry));
         });
 }
