@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # cmake -DQMLPLUGINDUMP=<tool> -DMODULE_DIR=<build>/qml/Tessellon [-DQT_MAJOR=<5 or 6>]
-#       [-DPRELOAD=<library>] -P TessellonQmlTypes.cmake
+#       [-DPRELOAD=<library>] [-DATTACHED_TYPES=<class>;...] -P TessellonQmlTypes.cmake
 # Writes MODULE_DIR/plugins.qmltypes from the built plug-in, on Qt's offscreen platform so that
 # it needs no display. PRELOAD is the sanitizer runtime of a sanitizer build, which the tool
 # must load before the plug-in; the tool's own leaks are not the plug-in's and are not checked.
+# ATTACHED_TYPES are the classes that are their own attached type (QML_ATTACHED of themselves).
 #
 # The description is dumped at the newest version that the plug-in registers, read from a first
 # dump at 1.0 (every version's exports are listed whichever version is imported). The tool runs
@@ -48,7 +49,8 @@ if(newest GREATER 0)
 endif()
 # Qt 6's qmlplugindump gives every export the meta-object revision 0, where Qt 6's tooling reads
 # a revision as the version it belongs to (major << 8 | minor): each component's one export,
-# "Tessellon/NAME 1.N", has the revision 1.N.
+# "Tessellon/NAME 1.N", has the revision 1.N. Nor does it name a type's attached type, without
+# which Qt 6's qmllint finds no property of `WindowScreen.screen`.
 if(QT_MAJOR EQUAL 6)
     file(STRINGS "${dump}" lines)
     set(text "")
@@ -60,6 +62,12 @@ if(QT_MAJOR EQUAL 6)
         string(REPLACE "exportMetaObjectRevisions: [0]" "exportMetaObjectRevisions: [${revision}]"
             line "${line}")
         string(APPEND text "${line}\n")
+        if(line MATCHES "^( +)name: \"([A-Za-z]+)\"$")
+            list(FIND ATTACHED_TYPES "${CMAKE_MATCH_2}" attached)
+            if(attached GREATER -1)
+                string(APPEND text "${CMAKE_MATCH_1}attachedType: \"${CMAKE_MATCH_2}\"\n")
+            endif()
+        endif()
     endforeach()
     file(WRITE "${dump}" "${text}")
 endif()

@@ -12,7 +12,7 @@ Window {
     // tells its monitor from another of the same model by its serial number, and shows the
     // monitor as a physical object: its size, true density, native mode and HDR. Version 1.4:
     // the header measures 5 cm on the window's own screen, whichever it is dragged to.
-    readonly property QtObject info: Tessellon.ScreenInfo
+    readonly property Tessellon.ScreenInfo info: Tessellon.ScreenInfo
     readonly property var screens: Tessellon.ScreenInfo.screens
     readonly property var desktop: Tessellon.ScreenInfo.desktopRect
     readonly property var compositorRate: Tessellon.ScreenInfo.refreshRate
@@ -198,7 +198,7 @@ Window {
                 Item {
                     id: ownScreen
 
-                    readonly property QtObject screen: Tessellon.WindowScreen.screen
+                    readonly property Tessellon.Screen screen: Tessellon.WindowScreen.screen
                     readonly property real perCentimetre: screen ? 10 * screen.monitorPixelDensity : 0
 
                     visible: screen !== null

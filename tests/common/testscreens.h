@@ -31,6 +31,9 @@ struct TestScreenSetup
     // Device pixels per QML pixel: 1.5 shows a 3840 x 2160 monitor at 150 % with a geometry of
     // 2560 x 1440, as Windows' display settings do.
     qreal devicePixelRatio = 1.0;
+    // The logical dots per inch the platform reports, 144 for a monitor at 150 % on Windows, from
+    // which Qt 6 takes its scale factor; 0 leaves Qt's own, from the geometry and physical size.
+    qreal logicalDpi = 0.0;
 };
 
 namespace testscreens {
@@ -62,6 +65,11 @@ public:
     qreal refreshRate() const override { return m_setup.refreshRate; }
     Qt::ScreenOrientation orientation() const override { return m_setup.orientation; }
     qreal devicePixelRatio() const override { return m_setup.devicePixelRatio; }
+    QDpi logicalDpi() const override
+    {
+        return m_setup.logicalDpi > 0 ? QDpi(m_setup.logicalDpi, m_setup.logicalDpi)
+                                      : QPlatformScreen::logicalDpi();
+    }
     QString name() const override { return m_setup.name; }
 
 private:

@@ -59,22 +59,31 @@ public:
         return true;
     }
 
-    // A screen of `width` x `height` device pixels at Qt's scale factor `factor`, set for it by
-    // name in QT_SCREEN_SCALE_FACTORS as a user would: Qt rounds its geometry to whole QML
-    // pixels (3840 x 2160 at 2.25 is 1707 x 960). False when Qt doesn't apply the factor.
+    // A screen of `width` x `height` device pixels at Qt's scale factor `factor`, set as a user
+    // or the system sets it: Qt rounds its geometry to whole QML pixels (3840 x 2160 at 2.25 is
+    // 1707 x 960). False when Qt doesn't apply the factor.
     Q_INVOKABLE bool addScreenAtFactor(const QString &name, int x, int y, int width, int height,
                                        double factor)
     {
         if (m_screens.contains(name))
             return false;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        // Qt 6 reads QT_SCREEN_SCALE_FACTORS once, at start-up; it scales a screen by its
+        // logical DPI over 96, as Windows reports 144 at 150 %, passed through unrounded.
+        TestScreenSetup setup = testscreens::setup(name, QRect(x, y, width, height));
+        setup.logicalDpi = 96.0 * factor;
+        QScreen *screen = testscreens::add(setup);
+        m_screens.insert(name, screen);
+#else
+        // By name in QT_SCREEN_SCALE_FACTORS, which Qt 5 applies to the screens it has when
+        // their logical DPI changes, as at start-up; a screen added later takes it then.
         qputenv("QT_SCREEN_SCALE_FACTORS", (name + '=' + QString::number(factor)).toLatin1());
         QScreen *screen = testscreens::add({name, QRect(x, y, width, height)});
         m_screens.insert(name, screen);
-        // Qt 5 applies the variable to the screens it has when their logical DPI changes, as
-        // at start-up; a screen added later takes it then.
         QWindowSystemInterface::handleScreenLogicalDotsPerInchChange(
             screen, screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
         QWindowSystemInterface::flushWindowSystemEvents();
+#endif
         return qFuzzyCompare(screen->devicePixelRatio(), factor);
     }
 
@@ -152,7 +161,10 @@ public:
         return m_tree.plug(connector, physicalMonitorEdid(physical));
     }
 
-    Q_INVOKABLE bool unplug(const QString &connector) { return m_tree.unplug(connector); }
+    Q_INVOKABLE bool unplug(const QString &connector)
+    {
+        return m_tree.unplug(connector);
+    }
 
     void removeAll()
     {

@@ -4,7 +4,8 @@ import QtTest 1.0
 import Tessellon 1.2 as Device
 import Tessellon 1.3 as Physical
 
-// 1.3 over a DRM tree at Qt's fractional scale factors (QT_SCREEN_SCALE_FACTORS, not rounded):
+// 1.3 over a DRM tree at Qt's fractional scale factors, passed through unrounded (Qt 5 takes
+// them from QT_SCREEN_SCALE_FACTORS, Qt 6 from the screen's logical DPI, as on Windows):
 // Qt rounds a screen's geometry to whole QML pixels, so geometry x devicePixelRatio misses the
 // device pixels by up to one QML pixel, and the densities and atNativeResolution must not.
 // A DRM tree doesn't tell the mode a connector runs at, so here the device pixels come from the

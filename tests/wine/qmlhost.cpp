@@ -28,6 +28,7 @@
 #include <QJsonObject>
 #include <QMetaProperty>
 #include <QPluginLoader>
+#include <QPoint>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -258,14 +259,39 @@ void describeScreens(QObject *info, bool devices = false, bool physical = false)
               .arg(timing.rateRefresh.uiDenominator));
 }
 
-// The current mode of the display device that `screen` names, "none" when Windows gives none.
+// The display device that shows `screen`. Qt 5 names it; Qt 6 names the monitor instead, but
+// keeps the screen's top-left in native pixels, where Windows places the device's current mode.
+std::wstring displayDevice(const QScreen &screen)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QPoint topLeft = screen.geometry().topLeft();
+    DISPLAY_DEVICEW device;
+    for (DWORD i = 0;; ++i) {
+        std::memset(&device, 0, sizeof device);
+        device.cb = sizeof device;
+        if (!EnumDisplayDevicesW(nullptr, i, &device, 0))
+            return {};
+        DEVMODEW mode;
+        std::memset(&mode, 0, sizeof mode);
+        mode.dmSize = sizeof mode;
+        if ((device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) &&
+            EnumDisplaySettingsW(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode) &&
+            mode.dmPosition.x == topLeft.x() && mode.dmPosition.y == topLeft.y())
+            return device.DeviceName;
+    }
+#else
+    return screen.name().toStdWString();
+#endif
+}
+
+// The current mode of the display device that shows `screen`, "none" when Windows gives none.
 QString displayMode(const QScreen &screen)
 {
     DEVMODEW mode;
     std::memset(&mode, 0, sizeof mode);
     mode.dmSize = sizeof mode;
-    const std::wstring device = screen.name().toStdWString();
-    if (!EnumDisplaySettingsW(device.c_str(), ENUM_CURRENT_SETTINGS, &mode))
+    const std::wstring device = displayDevice(screen);
+    if (device.empty() || !EnumDisplaySettingsW(device.c_str(), ENUM_CURRENT_SETTINGS, &mode))
         return QStringLiteral("none");
     return QStringLiteral("%1x%2").arg(mode.dmPelsWidth).arg(mode.dmPelsHeight);
 }
