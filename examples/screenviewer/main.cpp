@@ -5,6 +5,7 @@
 
 #include "console.h"
 #include "demoscreens.h"
+#include "lastthread.h"
 #include "unidentifiedscreen.h"
 
 #include <QCommandLineParser>
@@ -25,6 +26,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -230,9 +232,9 @@ QString shownPath(const QString &path)
     return relative.startsWith(QLatin1String("..")) ? path : relative;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The viewer, from its command line to its exit status; `windowShown` tells whether it opened
+// its window.
+int run(int argc, char *argv[], bool &windowShown)
 {
     const Console console;
     const QString programName = QString::fromLatin1(ProgramName);
@@ -374,6 +376,7 @@ int main(int argc, char *argv[])
     QMetaObject::invokeMethod(window, "fitInto",
                               Q_ARG(QVariant, window->screen()->availableGeometry()));
     window->show();
+    windowShown = true;
 
     bool grabbed = false;
     if (parser.isSet(screenshot)) {
@@ -393,4 +396,22 @@ int main(int argc, char *argv[])
             Qt::QueuedConnection);
     }
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    bool windowShown = false;
+    const int status = run(argc, argv, windowShown);
+#ifdef __SANITIZE_ADDRESS__
+    // The leak check at exit stops every thread and reads its stack and thread-local storage,
+    // and crashes on a thread caught halfway through its own end ("Tracer caught signal 11",
+    // then an abort). Qt's threads (the X connection's event reader, QML's loader) may still be
+    // ending when their objects are gone: the check waits for them. A window's OpenGL driver
+    // keeps threads to the end.
+    if (const int others = windowShown ? 0 : waitToBeLastThread(5000))
+        std::fprintf(stderr, "%s: %d threads still running at exit\n", ProgramName, others);
+#endif
+    return status;
 }
