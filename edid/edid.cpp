@@ -146,23 +146,19 @@ std::uint64_t firstByteEqual(std::uint64_t word, std::uint8_t value)
     return (zeroWhereEqual - EveryByte) & ~zeroWhereEqual & HighBits;
 }
 
-// The 0x80 bits of firstByteEqual's answer as bits 0 to 7, one for each byte.
-unsigned byteBits(std::uint64_t highBits)
+// 0xFF in each byte of `word` before its first line feed or NUL, 0 from there on: the
+// lowest bit of the matches less one, all bits where there is none.
+std::uint64_t bytesBeforeTextEnd(std::uint64_t word)
 {
-    return static_cast<unsigned>(((highBits >> 7) * 0x0102040810204080) >> 56);
+    const std::uint64_t ends =
+        (firstByteEqual(word, TextTerminator) | firstByteEqual(word, 0)) >> 7;
+    return (ends & (0 - ends)) - 1;
 }
 
-// The index of the lowest set bit of `bits`, which is not 0.
-unsigned lowestSetBit(unsigned bits)
+// How many bytes of `mask`, as bytesBeforeTextEnd makes it, are 0xFF.
+std::size_t bytesSet(std::uint64_t mask)
 {
-#if defined(__GNUC__)
-    return static_cast<unsigned>(__builtin_ctz(bits));
-#else
-    unsigned index = 0;
-    for (; (bits & 1u) == 0; bits >>= 1)
-        ++index;
-    return index;
-#endif
+    return static_cast<std::size_t>(((mask & EveryByte) * EveryByte) >> 56);
 }
 
 // A 13-byte payload as two overlapping words, bytes 0-7 and bytes 5-12: both within the
@@ -175,28 +171,6 @@ struct PayloadWords
     std::uint64_t tail;
 };
 
-// For each text length, the bytes of the two words that are text.
-struct TextMasks
-{
-    PayloadWords ofLength[DescriptorPayloadSize + 1];
-};
-
-constexpr TextMasks makeTextMasks()
-{
-    TextMasks masks{};
-    for (std::size_t length = 0; length <= DescriptorPayloadSize; ++length) {
-        for (std::size_t i = 0; i < 8; ++i) {
-            if (i < length)
-                masks.ofLength[length].head |= std::uint64_t(0xFF) << 8 * i;
-            if (TailOffset + i < length)
-                masks.ofLength[length].tail |= std::uint64_t(0xFF) << 8 * i;
-        }
-    }
-    return masks;
-}
-
-constexpr TextMasks TextMask = makeTextMasks();
-
 // One display descriptor's text: the payload up to its line feed or NUL.
 struct DescriptorText
 {
@@ -207,27 +181,22 @@ struct DescriptorText
     bool blank;     // empty or spaces only, which monitors put in a descriptor they don't use
 };
 
-// A text's end in a word: 0x80 at its first line feed or NUL, perhaps above it, not below.
-std::uint64_t textEnds(std::uint64_t word)
-{
-    return firstByteEqual(word, TextTerminator) | firstByteEqual(word, 0);
-}
-
+// Without a branch on any byte, as texts end in different places on different monitors.
 DescriptorText descriptorText(const std::uint8_t *descriptor)
 {
     const std::uint8_t *payload = descriptor + DescriptorPayloadOffset;
     const std::uint64_t head = loadWord<std::uint64_t>(payload);
     const std::uint64_t tail = loadWord<std::uint64_t>(payload + TailOffset);
-    // One bit for each payload byte that may end the text, one more for the end of the
-    // payload: the lowest is the text's end. The tail's first match is exact and lies past
-    // any in the head's bytes, so no stray bit comes before the real end.
-    const unsigned ends = byteBits(textEnds(head)) | byteBits(textEnds(tail)) << TailOffset |
-                          1u << DescriptorPayloadSize;
-    const unsigned length = lowestSetBit(ends);
-    const PayloadWords &mask = TextMask.ofLength[length];
+    const std::uint64_t headText = bytesBeforeTextEnd(head);
+    // The tail holds text only where the head's first five bytes all are; then its first end
+    // is the text's end.
+    const std::uint64_t reachesTail = 0 - (headText >> (8 * TailOffset - 1) & 1);
+    const std::uint64_t tailText = bytesBeforeTextEnd(tail) & reachesTail;
+    const std::size_t tailLength = bytesSet(tailText);
+    const std::size_t length = tailLength != 0 ? TailOffset + tailLength : bytesSet(headText);
     constexpr std::uint64_t Spaces = ' ' * EveryByte;
-    const bool blank = (((head ^ Spaces) & mask.head) | ((tail ^ Spaces) & mask.tail)) == 0;
-    return {{head & mask.head, tail & mask.tail},
+    const bool blank = (((head ^ Spaces) & headText) | ((tail ^ Spaces) & tailText)) == 0;
+    return {{head & headText, tail & tailText},
             payload,
             length,
             length == DescriptorPayloadSize,
