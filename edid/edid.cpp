@@ -155,12 +155,6 @@ std::uint64_t bytesBeforeTextEnd(std::uint64_t word)
     return (ends & (0 - ends)) - 1;
 }
 
-// How many bytes of `mask`, as bytesBeforeTextEnd makes it, are 0xFF.
-std::size_t bytesSet(std::uint64_t mask)
-{
-    return static_cast<std::size_t>(((mask & EveryByte) * EveryByte) >> 56);
-}
-
 // A 13-byte payload as two overlapping words, bytes 0-7 and bytes 5-12: both within the
 // descriptor, so that not even the last one, whose payload ends at byte 125, is read past.
 constexpr std::size_t TailOffset = DescriptorPayloadSize - 8;
@@ -192,8 +186,10 @@ DescriptorText descriptorText(const std::uint8_t *descriptor)
     // is the text's end.
     const std::uint64_t reachesTail = 0 - (headText >> (8 * TailOffset - 1) & 1);
     const std::uint64_t tailText = bytesBeforeTextEnd(tail) & reachesTail;
-    const std::size_t tailLength = bytesSet(tailText);
-    const std::size_t length = tailLength != 0 ? TailOffset + tailLength : bytesSet(headText);
+    // The bytes of text in the head and in the tail's last five (its first three are the
+    // head's last), counted by one multiply that adds up the bytes' low bits.
+    const std::uint64_t textBytes = (headText & EveryByte) + (tailText >> 8 * 3 & EveryByte);
+    const auto length = static_cast<std::size_t>((textBytes * EveryByte) >> 56);
     constexpr std::uint64_t Spaces = ' ' * EveryByte;
     const bool blank = (((head ^ Spaces) & headText) | ((tail ^ Spaces) & tailText)) == 0;
     return {{head & headText, tail & tailText},
@@ -296,18 +292,16 @@ void decodeDescriptors(const std::uint8_t *block, MonitorRecord &record)
         const std::uint8_t *descriptor = block + offset;
         if (isDetailedTiming(descriptor))
             continue;
-        switch (descriptor[DescriptorTagOffset]) {
-        case ProductNameTag:
-            appendName(descriptorText(descriptor), name, record.modelName);
-            break;
-        case SerialNumberTag:
-            decodeSerialText(descriptorText(descriptor), record.serialText);
-            break;
-        case RangeLimitsTag:
+        const std::uint8_t tag = descriptor[DescriptorTagOffset];
+        if (tag == RangeLimitsTag) {
             decodeRangeLimits(descriptor, record);
-            break;
-        default:
-            break;
+        } else if (tag == ProductNameTag || tag == SerialNumberTag) {
+            // One scan for both texts, which the compiler then keeps inline.
+            const DescriptorText text = descriptorText(descriptor);
+            if (tag == ProductNameTag)
+                appendName(text, name, record.modelName);
+            else
+                decodeSerialText(text, record.serialText);
         }
     }
 }
