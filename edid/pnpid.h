@@ -39,12 +39,13 @@ inline void writeManufacturerLetters(const std::uint8_t *block, char *letters)
 }
 
 // The product code `code` in four upper-case hexadecimal digits, most significant first, in
-// the bytes of a word, the first lowest. All four at once: each nibble into a byte of its own,
-// '0' added to every byte and 7 more to those above 9, which makes them 'A' to 'F'.
+// the bytes of a word, the first lowest. All four at once: the code's two bytes, high first,
+// into bytes 0 and 2, each nibble into a byte of its own, '0' added to every byte and 7 more to
+// those above 9, which makes them 'A' to 'F'.
 inline std::uint32_t productDigits(std::uint16_t code)
 {
-    const std::uint32_t nibbles = (code >> 12 & 0xFu) | (code >> 8 & 0xFu) << 8 |
-                                  (code >> 4 & 0xFu) << 16 | (code & 0xFu) << 24;
+    const std::uint32_t spread = static_cast<std::uint32_t>(code >> 8 | (code & 0xFFu) << 16);
+    const std::uint32_t nibbles = (spread >> 4 & 0x000F000Fu) | (spread & 0x000F000Fu) << 8;
     const std::uint32_t aboveNine = (nibbles + 0x06060606u) >> 4 & 0x01010101u;
     return nibbles + 0x30303030u + aboveNine * 7;
 }
