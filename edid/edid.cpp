@@ -4,6 +4,7 @@
 #include "detailedtiming.h"
 #include "manufacturertable.h"
 #include "pnpid.h"
+#include "wordbytes.h"
 
 #include <cstring>
 #include <iterator>
@@ -73,16 +74,17 @@ void decodeVendorAndProduct(const std::uint8_t *block, MonitorRecord &record)
                                                block[ManufacturerIdOffset + 1]);
     writePnpIdOfEdid(block, record.manufacturerCode, record.productCode);
 
+    // The table's name field is copied whole, as two overlapping words; a maker it doesn't
+    // know, whose field is all zero, is named by its letters. Without a branch, which would
+    // mispredict over different monitors. The letters are made again rather than read back
+    // from the code just stored: a word read of narrower stores waits for them to retire.
+    static_assert(sizeof record.manufacturerName == 14);
     const char *name = findManufacturerName(id);
-    std::size_t n = 0;
-    while (n < sizeof record.manufacturerName - 1 && name[n] != '\0') {
-        record.manufacturerName[n] = name[n];
-        ++n;
-    }
-    // The letters again rather than a copy of the code just stored: a 4-byte read of four
-    // byte stores would wait for them to retire.
-    if (n == 0)
-        writeManufacturerLetters(block, record.manufacturerName);
+    std::uint64_t head = loadWord<std::uint64_t>(name);
+    const std::uint64_t tail = loadWord<std::uint64_t>(name + 6);
+    head |= manufacturerLetters(id) & (std::uint64_t(0) - (head == 0));
+    storeWord<std::uint64_t>(head, record.manufacturerName);
+    storeWord<std::uint64_t>(tail, record.manufacturerName + 6);
 
     record.serialNumber = static_cast<std::uint32_t>(block[SerialNumberOffset]) |
                           static_cast<std::uint32_t>(block[SerialNumberOffset + 1]) << 8 |
@@ -98,6 +100,23 @@ void decodeVersion(const std::uint8_t *block, MonitorRecord &record)
     record.edidRevision = block[RevisionOffset];
 }
 
+// The gamma of each value of byte 23, (gamma x 100) - 100, computed by the expression that the
+// decoder once ran: the same bits, without a division on every block.
+struct GammaTable
+{
+    float values[256];
+};
+
+constexpr GammaTable makeGammas()
+{
+    GammaTable table{};
+    for (std::size_t i = 0; i < 256; ++i)
+        table.values[i] = static_cast<float>(i) / 100.0f + 1.0f;
+    return table;
+}
+
+constexpr GammaTable Gammas = makeGammas();
+
 void decodeBasicDisplayParameters(const std::uint8_t *block, MonitorRecord &record)
 {
     const std::uint8_t input = block[InputDefinitionOffset];
@@ -112,35 +131,83 @@ void decodeBasicDisplayParameters(const std::uint8_t *block, MonitorRecord &reco
     }
     record.widthMm = static_cast<std::uint16_t>(block[WidthCmOffset] * 10);
     record.heightMm = static_cast<std::uint16_t>(block[HeightCmOffset] * 10);
-    record.gamma = static_cast<float>(block[GammaOffset]) / 100.0f + 1.0f;
+    record.gamma = Gammas.values[block[GammaOffset]];
 }
+
+// Byte-wise tests on a word of eight bytes, without a branch per byte.
+constexpr std::uint64_t EveryByte = 0x0101010101010101;
+constexpr std::uint64_t HighBits = 0x80 * EveryByte;
+
+// 0x80 in the lowest byte of `word` that equals `value`, and maybe in bytes above it (a
+// borrow runs on from an equal byte), nowhere below it: the first match is exact.
+std::uint64_t firstByteEqual(std::uint64_t word, std::uint8_t value)
+{
+    const std::uint64_t zeroWhereEqual = word ^ (value * EveryByte);
+    return (zeroWhereEqual - EveryByte) & ~zeroWhereEqual & HighBits;
+}
+
+// 0xFF in each byte of `word` before its first line feed or NUL, 0 from there on: the
+// lowest bit of the matches less one, all bits where there is none.
+std::uint64_t bytesBeforeTextEnd(std::uint64_t word)
+{
+    const std::uint64_t ends =
+        (firstByteEqual(word, TextTerminator) | firstByteEqual(word, 0)) >> 7;
+    return (ends & (0 - ends)) - 1;
+}
+
+// A 13-byte payload as two overlapping words, bytes 0-7 and bytes 5-12: both within the
+// descriptor, so that not even the last one, whose payload ends at byte 125, is read past.
+constexpr std::size_t TailOffset = DescriptorPayloadSize - 8;
+
+struct PayloadWords
+{
+    std::uint64_t head;
+    std::uint64_t tail;
+};
 
 // One display descriptor's text: the payload up to its line feed or NUL.
 struct DescriptorText
 {
+    PayloadWords words; // the payload, zero from the text's end on
     const std::uint8_t *bytes;
     std::size_t length;
     bool continues; // ran all 13 bytes without a line feed: the next name text goes on from it
     bool blank;     // empty or spaces only, which monitors put in a descriptor they don't use
 };
 
+// Without a branch on any byte, as texts end in different places on different monitors.
 DescriptorText descriptorText(const std::uint8_t *descriptor)
 {
     const std::uint8_t *payload = descriptor + DescriptorPayloadOffset;
-    std::size_t n = 0;
-    while (n < DescriptorPayloadSize && payload[n] != TextTerminator && payload[n] != 0)
-        ++n;
-    // Only a text that starts with a space can be blank.
-    std::size_t spaces = 0;
-    if (n > 0 && payload[0] == ' ') {
-        while (spaces < n && payload[spaces] == ' ')
-            ++spaces;
-    }
-    return {payload, n, n == DescriptorPayloadSize, spaces == n};
+    const std::uint64_t head = loadWord<std::uint64_t>(payload);
+    const std::uint64_t tail = loadWord<std::uint64_t>(payload + TailOffset);
+    const std::uint64_t headText = bytesBeforeTextEnd(head);
+    // The tail holds text only where the head's first five bytes all are; then its first end
+    // is the text's end.
+    const std::uint64_t reachesTail = 0 - (headText >> (8 * TailOffset - 1) & 1);
+    const std::uint64_t tailText = bytesBeforeTextEnd(tail) & reachesTail;
+    // The bytes of text in the head and in the tail's last five (its first three are the
+    // head's last), counted by one multiply that adds up the bytes' low bits.
+    const std::uint64_t textBytes = (headText & EveryByte) + (tailText >> 8 * 3 & EveryByte);
+    const auto length = static_cast<std::size_t>((textBytes * EveryByte) >> 56);
+    constexpr std::uint64_t Spaces = ' ' * EveryByte;
+    const bool blank = (((head ^ Spaces) & headText) | ((tail ^ Spaces) & tailText)) == 0;
+    return {{head & headText, tail & tailText},
+            payload,
+            length,
+            length == DescriptorPayloadSize,
+            blank};
+}
+
+// The text and the zeros after it, 13 bytes at `out`.
+void storeText(const DescriptorText &text, char *out)
+{
+    storeWord<std::uint64_t>(text.words.head, out);
+    storeWord<std::uint64_t>(text.words.tail, out + TailOffset);
 }
 
 // Room for the texts of all four descriptors, the spaces between them and the NUL: a name is
-// never cut.
+// never cut, and the 13 bytes that storeText writes after at most three texts stay within it.
 static_assert(sizeof MonitorRecord::modelName >=
               std::size(DescriptorOffsets) * (DescriptorPayloadSize + 1));
 
@@ -175,8 +242,12 @@ void appendName(const DescriptorText &text, JoinedName &joined,
             --count;
         }
         name[length++] = ' ';
+        std::memcpy(name + length, bytes, count);
+    } else {
+        // The field is zero past the name and has room for 13 more bytes: the text goes in
+        // whole, without a copy of varying length.
+        storeText(text, name + length);
     }
-    std::memcpy(name + length, bytes, count);
     joined.length = length + count;
     joined.continues = text.continues;
 }
@@ -187,8 +258,8 @@ void decodeSerialText(const DescriptorText &text, char (&field)[14])
 {
     if (text.blank)
         return;
-    std::memset(field, 0, sizeof field);
-    std::memcpy(field, text.bytes, text.length);
+    // The 13 bytes of text and zeros replace the earlier text; byte 13 stays the NUL.
+    storeText(text, field);
 }
 
 // A rate and the 255 that its offset flag adds when set.
@@ -221,18 +292,16 @@ void decodeDescriptors(const std::uint8_t *block, MonitorRecord &record)
         const std::uint8_t *descriptor = block + offset;
         if (isDetailedTiming(descriptor))
             continue;
-        switch (descriptor[DescriptorTagOffset]) {
-        case ProductNameTag:
-            appendName(descriptorText(descriptor), name, record.modelName);
-            break;
-        case SerialNumberTag:
-            decodeSerialText(descriptorText(descriptor), record.serialText);
-            break;
-        case RangeLimitsTag:
+        const std::uint8_t tag = descriptor[DescriptorTagOffset];
+        if (tag == RangeLimitsTag) {
             decodeRangeLimits(descriptor, record);
-            break;
-        default:
-            break;
+        } else if (tag == ProductNameTag || tag == SerialNumberTag) {
+            // One scan for both texts, which the compiler then keeps inline.
+            const DescriptorText text = descriptorText(descriptor);
+            if (tag == ProductNameTag)
+                appendName(text, name, record.modelName);
+            else
+                decodeSerialText(text, record.serialText);
         }
     }
 }

@@ -13,10 +13,9 @@ struct ManufacturerRow
     const char *name;
 };
 
-// Row 0 is the default answer and is never compared. The rows keep their historical order;
-// the spellings are the ones this table has always shipped with.
+// The rows keep their historical order; the spellings are the ones this table has always
+// shipped with.
 constexpr ManufacturerRow ManufacturerTable[] = {
-    {0x0000, ""},
     {0x4C2D, "Samsung"},       // SAM
     {0x0609, "Acer"},          // API
     {0x0610, "Apple"},         // APP
@@ -51,59 +50,70 @@ constexpr ManufacturerRow ManufacturerTable[] = {
     {0x5A63, "Viewsonic"},     // VSC
 };
 
-constexpr std::size_t RowCount = std::size(ManufacturerTable);
-static_assert(RowCount == 33);
+static_assert(std::size(ManufacturerTable) == 32);
 
-// Rows 1 to 32 by ascending code, so that a look-up is a binary search rather than a walk
-// over the table. No code occurs twice, so the row found is the one a walk in table order
-// would find first.
-struct CodeIndex
+// The rows by a perfect hash of their codes: the look-up is one multiply, one load and
+// one compare, with none of a search's branches, which mispredict over different monitors.
+// The slots keep their names in fixed fields, zero to the end, so that a caller copies a
+// name with two word moves rather than byte by byte.
+constexpr std::size_t NameSize = 14;
+
+struct NameSlot
 {
-    std::uint8_t rows[RowCount - 1];
+    char name[NameSize];
+    std::uint16_t code;
 };
 
-constexpr CodeIndex makeCodeIndex()
+// The slot is the top 6 bits of the code times a multiplier, the smallest one that gives the
+// 32 codes 32 of the 64 slots; makeSlots refuses a table that it doesn't fit.
+constexpr unsigned HashMultiplier = 0x0A37;
+constexpr unsigned SlotBits = 6;
+
+constexpr std::size_t slotOf(std::uint16_t code)
 {
-    CodeIndex index{};
-    for (std::size_t i = 0; i < RowCount - 1; ++i) {
-        std::size_t j = i;
-        for (; j > 0 && ManufacturerTable[index.rows[j - 1]].code > ManufacturerTable[i + 1].code;
-             --j)
-            index.rows[j] = index.rows[j - 1];
-        index.rows[j] = static_cast<std::uint8_t>(i + 1);
-    }
-    return index;
+    return static_cast<std::uint16_t>(code * HashMultiplier) >> (16 - SlotBits);
 }
 
-constexpr bool codesAreUnique(const CodeIndex &index)
+struct NameSlots
 {
-    for (std::size_t i = 1; i < RowCount - 1; ++i) {
-        if (ManufacturerTable[index.rows[i - 1]].code == ManufacturerTable[index.rows[i]].code)
-            return false;
+    NameSlot slots[std::size_t(1) << SlotBits];
+    bool perfect = true; // every row has a slot of its own and its name fits the field
+};
+
+constexpr NameSlots makeSlots()
+{
+    NameSlots table{};
+    for (const ManufacturerRow &row : ManufacturerTable) {
+        NameSlot &slot = table.slots[slotOf(row.code)];
+        if (slot.name[0] != '\0')
+            table.perfect = false;
+        slot.code = row.code;
+        std::size_t n = 0;
+        for (; row.name[n] != '\0'; ++n) {
+            if (n == NameSize - 1) {
+                table.perfect = false;
+                break;
+            }
+            slot.name[n] = row.name[n];
+        }
+        if (n == 0)
+            table.perfect = false;
     }
-    return true;
+    return table;
 }
 
-constexpr CodeIndex ByCode = makeCodeIndex();
-static_assert(codesAreUnique(ByCode));
+constexpr NameSlots Slots = makeSlots();
+static_assert(Slots.perfect);
+
+// What an empty slot, or a code that shares a slot with a row, finds: no name.
+constexpr NameSlot NoName{};
 
 } // namespace
 
 const char *findManufacturerName(std::uint16_t code)
 {
-    std::size_t low = 0;
-    std::size_t high = RowCount - 1;
-    while (low < high) {
-        const std::size_t middle = (low + high) / 2;
-        const ManufacturerRow &row = ManufacturerTable[ByCode.rows[middle]];
-        if (row.code == code)
-            return row.name;
-        if (row.code < code)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return ManufacturerTable[0].name;
+    const NameSlot &slot = Slots.slots[slotOf(code)];
+    return slot.code == code ? slot.name : NoName.name;
 }
 
 } // namespace tessellon

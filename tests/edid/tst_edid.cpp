@@ -54,8 +54,12 @@ private slots:
     void inputDefinition();
     void gammaAndSize_data();
     void gammaAndSize();
+    void gammaOfEveryByte();
     void texts_data();
     void texts();
+    void textEnds_data();
+    void textEnds();
+    void lastTextOfAnExactBlock();
     void rangeLimits_data();
     void rangeLimits();
     void noRangeLimits();
@@ -95,6 +99,27 @@ void TestEdid::identification_data()
     QTest::newRow("leading zeros, upper-case hex")
         << quint8(0x4C) << quint8(0x2D) << quint8(0xA5) << quint8(0x00) << QByteArray("SAM")
         << QByteArray("00A5") << QByteArray("Samsung");
+    // Every hex digit in every place, 9 and A side by side.
+    QTest::newRow("digits 0123") << quint8(0x4C) << quint8(0x2D) << quint8(0x23) << quint8(0x01)
+                                 << QByteArray("SAM") << QByteArray("0123")
+                                 << QByteArray("Samsung");
+    QTest::newRow("digits 4567") << quint8(0x4C) << quint8(0x2D) << quint8(0x67) << quint8(0x45)
+                                 << QByteArray("SAM") << QByteArray("4567")
+                                 << QByteArray("Samsung");
+    QTest::newRow("digits 89AB") << quint8(0x4C) << quint8(0x2D) << quint8(0xAB) << quint8(0x89)
+                                 << QByteArray("SAM") << QByteArray("89AB")
+                                 << QByteArray("Samsung");
+    QTest::newRow("digits CDEF") << quint8(0x4C) << quint8(0x2D) << quint8(0xEF) << quint8(0xCD)
+                                 << QByteArray("SAM") << QByteArray("CDEF")
+                                 << QByteArray("Samsung");
+    QTest::newRow("digits 9A09") << quint8(0x4C) << quint8(0x2D) << quint8(0x09) << quint8(0x9A)
+                                 << QByteArray("SAM") << QByteArray("9A09")
+                                 << QByteArray("Samsung");
+    QTest::newRow("unknown maker after a known one's slot-mate")
+        << quint8(0x04) << quint8(0xB6) << quint8(0x00) << quint8(0x00) << QByteArray("AEV")
+        << QByteArray("0000") << QByteArray("AEV");
+    QTest::newRow("last row") << quint8(0x5A) << quint8(0x63) << quint8(0x00) << quint8(0x00)
+                              << QByteArray("VSC") << QByteArray("0000") << QByteArray("Viewsonic");
 }
 
 void TestEdid::identification()
@@ -112,6 +137,11 @@ void TestEdid::identification()
     QCOMPARE(QByteArray(record.manufacturerCode), code);
     QCOMPARE(QByteArray(record.productCode), product);
     QCOMPARE(QByteArray(record.manufacturerName), name);
+    const QByteArray nameField(record.manufacturerName, sizeof record.manufacturerName);
+    QCOMPARE(nameField.mid(name.size()),
+             QByteArray(int(sizeof record.manufacturerName) - name.size(), '\0'));
+    QCOMPARE(QByteArray(record.manufacturerCode, sizeof record.manufacturerCode), code + '\0');
+    QCOMPARE(QByteArray(record.productCode, sizeof record.productCode), product + '\0');
     QVERIFY(record.valid);
 }
 
@@ -187,6 +217,19 @@ void TestEdid::gammaAndSize()
     QCOMPARE(record.gamma, gamma);
     QCOMPARE(int(record.widthMm), widthCm * 10);
     QCOMPARE(int(record.heightMm), heightCm * 10);
+}
+
+void TestEdid::gammaOfEveryByte()
+{
+    // Computed here as the division it stands for; volatile, so that the compiler doesn't
+    // fold it into a constant of its own.
+    volatile float hundred = 100.0f;
+    for (int byte = 0; byte < 256; ++byte) {
+        const MonitorRecord record = decoded(EdidBlock().set(23, quint8(byte)).bytes());
+        const float gamma = static_cast<float>(byte) / hundred + 1.0f;
+        QVERIFY2(std::memcmp(&record.gamma, &gamma, sizeof gamma) == 0,
+                 qPrintable(QString::number(byte)));
+    }
 }
 
 void TestEdid::texts_data()
@@ -280,6 +323,26 @@ void TestEdid::texts_data()
     QTest::newRow("blank later serial keeps the earlier")
         << EdidBlock().descriptor(2, 0xFF, "123456789\n").descriptor(3, 0xFF, payload("")).bytes()
         << QByteArray() << QByteArray("123456789");
+    QTest::newRow("spaces, then a letter past the eighth byte")
+        << EdidBlock().descriptor(1, 0xFC, "         X\n").bytes() << QByteArray("         X")
+        << QByteArray();
+    QTest::newRow("spaces, then a letter as the last byte")
+        << EdidBlock().descriptor(3, 0xFC, "            X").bytes() << QByteArray("            X")
+        << QByteArray();
+    QTest::newRow("spaces only, to a line feed past the eighth byte")
+        << EdidBlock().descriptor(1, 0xFC, "          \n  ").bytes() << QByteArray()
+        << QByteArray();
+    QTest::newRow("a letter after the line feed doesn't count")
+        << EdidBlock().descriptor(0, 0xFF, "   \nX").bytes() << QByteArray() << QByteArray();
+    QTest::newRow("a NUL after a full first name: the second goes on from it")
+        << EdidBlock()
+               .descriptor(0, 0xFC, "ABCDEFGHIJKLM")
+               .descriptor(1, 0xFC, QByteArray("NO\0PQ", 5))
+               .bytes()
+        << QByteArray("ABCDEFGHIJKLMNO") << QByteArray();
+    QTest::newRow("a longer serial, then a full one")
+        << EdidBlock().descriptor(0, 0xFF, "12\n").descriptor(3, 0xFF, "ABCDEFGHIJKLM").bytes()
+        << QByteArray() << QByteArray("ABCDEFGHIJKLM");
     QTest::newRow("serial cut at a NUL")
         << EdidBlock().descriptor(3, 0xFF, QByteArray("0042\0\xFF\xFF", 7)).bytes() << QByteArray()
         << QByteArray("0042");
@@ -301,6 +364,67 @@ void TestEdid::texts()
     const QByteArray serialField(record.serialText, sizeof record.serialText);
     QCOMPARE(serialField.mid(serial.size()),
              QByteArray(int(sizeof record.serialText) - serial.size(), '\0'));
+}
+
+// A text of every length from 0 to 13, ended by a line feed or a NUL and followed by bytes
+// that are not, in the first and in the last descriptor (whose payload ends at byte 125).
+void TestEdid::textEnds_data()
+{
+    QTest::addColumn<int>("descriptor");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QByteArray>("text");
+
+    for (const int descriptor : {0, 3}) {
+        for (const char end : {'\n', '\0'}) {
+            for (int length = 0; length <= 13; ++length) {
+                QByteArray text;
+                for (int i = 0; i < length; ++i)
+                    text += char('A' + i);
+                QByteArray bytes = text;
+                if (length < 13)
+                    bytes += end;
+                // The rest is neither an end nor a space: nothing of it may show.
+                while (bytes.size() < 13)
+                    bytes += char(0x01);
+                QTest::addRow("descriptor %d, %d bytes, %s", descriptor, length,
+                              end == '\n' ? "line feed" : "NUL")
+                    << descriptor << bytes << text;
+            }
+        }
+    }
+}
+
+void TestEdid::textEnds()
+{
+    QFETCH(int, descriptor);
+    QFETCH(QByteArray, payload);
+    QFETCH(QByteArray, text);
+
+    for (const quint8 tag : {quint8(0xFC), quint8(0xFF)}) {
+        const MonitorRecord record =
+            decoded(EdidBlock().descriptor(descriptor, tag, payload).bytes());
+        const char *field = tag == 0xFC ? record.modelName : record.serialText;
+        const int size = tag == 0xFC ? int(sizeof record.modelName) : int(sizeof record.serialText);
+        const QByteArray whole(field, size);
+        QCOMPARE(whole.left(text.size()), text);
+        QCOMPARE(whole.mid(text.size()), QByteArray(size - text.size(), '\0'));
+    }
+}
+
+void TestEdid::lastTextOfAnExactBlock()
+{
+    // A heap buffer of exactly one block whose last descriptor's text fills its payload to
+    // byte 125: a sanitizer build sees any read past the buffer.
+    const QByteArray block = EdidBlock()
+                                 .descriptor(2, 0xFF, "SSSSSSSSSSSSS")
+                                 .descriptor(3, 0xFC, "MMMMMMMMMMMMM")
+                                 .bytes();
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[128]);
+    std::memcpy(buffer.get(), block.constData(), 128);
+    MonitorRecord record{};
+    QVERIFY(decodeEdid(buffer.get(), 128, record));
+    QCOMPARE(QByteArray(record.modelName), QByteArray("MMMMMMMMMMMMM"));
+    QCOMPARE(QByteArray(record.serialText), QByteArray("SSSSSSSSSSSSS"));
 }
 
 void TestEdid::rangeLimits_data()

@@ -33,6 +33,10 @@ void TestManufacturerTable::names_data()
     QTest::newRow("SAM with bit 15") << quint16(0xCC2D) << QByteArray();
     QTest::newRow("ABC, unknown") << quint16(0x0443) << QByteArray();
     QTest::newRow("all bits") << quint16(0xFFFF) << QByteArray();
+    // Codes that the look-up places where a known maker is, but that are not that maker's.
+    QTest::newRow("AEV, beside SAM") << quint16(0x04B6) << QByteArray();
+    QTest::newRow("VSC with bit 15") << quint16(0xDA63) << QByteArray();
+    QTest::newRow("0x0003") << quint16(0x0003) << QByteArray();
 }
 
 void TestManufacturerTable::names()
@@ -42,6 +46,8 @@ void TestManufacturerTable::names()
     const char *found = findManufacturerName(code);
     QVERIFY(found != nullptr);
     QCOMPARE(QByteArray(found), name);
+    // Callers copy the 14-byte field whole: zero past the name.
+    QCOMPARE(QByteArray(found, 14), name + QByteArray(14 - name.size(), '\0'));
 }
 
 QTEST_APPLESS_MAIN(TestManufacturerTable)
