@@ -131,15 +131,16 @@ void decodeImageSize(const std::uint8_t *payload, std::size_t length, bool inMil
 
 // The CTA-861 data block (DisplayID 2.0, section 4.10; tag 0x81 in DisplayID 1.3 too): a
 // CTA-861 data block collection, searched for the HDR Static Metadata Data Block.
-void decodeCtaDataBlock(const std::uint8_t *payload, std::size_t length, DisplayIdFacts &facts)
+void decodeCtaDataBlock(const std::uint8_t *payload, std::size_t length, ExtensionWalk &walk,
+                        HdrStaticMetadata &hdr)
 {
-    if (facts.wantsHdrStaticMetadata && !facts.hasHdrStaticMetadata)
-        facts.hasHdrStaticMetadata =
-            findHdrStaticMetadata(payload, length, facts.hdrStaticMetadata);
+    if (!walk.hasHdrStaticMetadata)
+        walk.hasHdrStaticMetadata = findHdrStaticMetadata(payload, length, hdr);
 }
 
 void decodeDataBlock(std::uint8_t tag, std::uint8_t revision, const std::uint8_t *payload,
-                     std::size_t length, DisplayIdFacts &facts)
+                     std::size_t length, DisplayIdFacts &facts, ExtensionWalk &walk,
+                     HdrStaticMetadata &hdr)
 {
     switch (tag) {
     case TypeITimingTag:
@@ -155,7 +156,7 @@ void decodeDataBlock(std::uint8_t tag, std::uint8_t revision, const std::uint8_t
         decodeImageSize(payload, length, revision & ImageSizeInMillimetresFlag, facts);
         break;
     case CtaDataBlockTag:
-        decodeCtaDataBlock(payload, length, facts);
+        decodeCtaDataBlock(payload, length, walk, hdr);
         break;
     default:
         break;
@@ -177,7 +178,8 @@ bool isDisplayIdSection(const std::uint8_t *section, std::size_t length)
 
 } // namespace
 
-bool readDisplayIdExtension(const std::uint8_t *block, DisplayIdFacts &facts)
+bool readDisplayIdExtension(const std::uint8_t *block, DisplayIdFacts &facts, ExtensionWalk &walk,
+                            HdrStaticMetadata &hdr)
 {
     if (!isDisplayIdExtension(block) || !blockChecksumIsZero(block))
         return false;
@@ -194,7 +196,7 @@ bool readDisplayIdExtension(const std::uint8_t *block, DisplayIdFacts &facts)
         if (payload + size > length)
             break; // runs past the section: neither it nor what follows can be trusted
         decodeDataBlock(header[DataBlockTagOffset], header[DataBlockRevisionOffset],
-                        dataBlocks + payload, size, facts);
+                        dataBlocks + payload, size, facts, walk, hdr);
         offset = payload + size;
     }
     return true;
