@@ -5,20 +5,22 @@
 #include "detailedtiming.h"
 #include "edidblocks.h"
 #include "hdrstaticmetadata.h"
+#include "physicalfacts.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace tessellon {
 
-// What the walk over an EDID's extension blocks has settled so far. The HDR facts themselves
-// are written into the caller's, once: those of the first HDR block in block order, of either
-// kind of extension.
+// What the walk over an EDID's extension blocks has settled so far. The native mode and the
+// HDR facts themselves are written into the caller's PhysicalFacts, once: the HDR facts are those
+// of the first HDR block in block order, of either kind of extension.
 struct ExtensionWalk
 {
-    // The preferred timing so far: the base block's, or else the first CTA-861 extension's.
+    // Whether the preferred timing is known: the base block's, or else the first CTA-861
+    // extension's; and the image size that it states.
     bool hasTiming = false;
-    DetailedTiming timing;
+    Extent timingImageSize;
     bool ctaExtensionSeen = false;
     bool hasHdrStaticMetadata = false;
 
@@ -42,7 +44,7 @@ inline constexpr std::uint8_t FirstRevisionWithDataBlocks = 3;
 
 } // namespace ctaextension
 
-// CTA-861, section 7.5: reads the 128-byte extension block at `block` into `walk` and `hdr` when
+// CTA-861, section 7.5: reads the 128-byte extension block at `block` into `walk` and `facts` when
 // it is a CTA-861 extension whose checksum is right, and says whether it was one. The first such
 // block gives the preferred timing if `walk` has none yet (the first of 10 MHz or more, the
 // timings running up to the first with no pixel clock), and the data blocks are searched until
@@ -50,7 +52,7 @@ inline constexpr std::uint8_t FirstRevisionWithDataBlocks = 3;
 // keeps it inside the data area that byte 2 bounds: the first that would run past it ends the
 // walk. Inline, as most EDIDs have one such extension and the call would cost what its checks
 // do.
-inline bool readCtaExtension(const std::uint8_t *block, ExtensionWalk &walk, HdrStaticMetadata &hdr)
+inline bool readCtaExtension(const std::uint8_t *block, ExtensionWalk &walk, PhysicalFacts &facts)
 {
     using namespace ctaextension;
     if (block[0] != CtaExtensionTag || !blockChecksumIsZero(block))
@@ -63,14 +65,14 @@ inline bool readCtaExtension(const std::uint8_t *block, ExtensionWalk &walk, Hdr
         return true;
     if (!walk.hasHdrStaticMetadata && block[CtaRevisionOffset] >= FirstRevisionWithDataBlocks)
         walk.hasHdrStaticMetadata =
-            findHdrStaticMetadata(block + DataBlocksOffset, timings - DataBlocksOffset, hdr);
+            findHdrStaticMetadata(block + DataBlocksOffset, timings - DataBlocksOffset, facts.hdr);
     if (!first || walk.hasTiming)
         return true;
     for (std::size_t offset = timings; offset + DetailedTimingSize <= ChecksumOffset;
          offset += DetailedTimingSize) {
         if (!isDetailedTiming(block + offset))
             break;
-        if (decodeDetailedTiming(block + offset, walk.timing)) {
+        if (decodeDetailedTiming(block + offset, facts, walk.timingImageSize)) {
             walk.hasTiming = true;
             break;
         }

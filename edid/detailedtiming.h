@@ -8,13 +8,14 @@
 
 namespace tessellon {
 
-// An 18-byte detailed timing descriptor, of the base block or of a CTA-861 extension.
-struct DetailedTiming
+// The mode that a detailed timing describes; the preferred timing's is the monitor's native
+// mode, and so a part of PhysicalFacts that its decoder fills in place.
+struct NativeMode
 {
-    Extent activePixels;    // an interlaced mode's frame: twice a field's lines
-    double refreshRate = 0; // Hz; an interlaced mode's field rate
-    bool interlaced = false;
-    Extent imageSizeMm; // as the descriptor states it, 0 where it states none
+    Extent nativeResolution;      // px, 0 x 0 without a timing; an interlaced mode's frame: twice a
+                                  // field's lines
+    double nativeRefreshRate = 0; // Hz; an interlaced mode's field rate
+    bool nativeInterlaced = false;
 };
 
 namespace detailedtiming {
@@ -58,11 +59,13 @@ inline bool isDetailedTiming(const std::uint8_t *descriptor)
 }
 
 // EDID 1.4, section 3.10.2, and CTA-861, section 7.2.2 (the same descriptor): decodes the
-// descriptor at `descriptor` into `timing`; false, with `timing` as it was, when its pixel clock
-// is under 10 MHz: 0 marks a display descriptor, and no real mode runs slower (monitors that fill
-// a descriptor with 1x1 at 38.6 Hz mean no timing). Reads 18 bytes. Inline, as every EDID's fact
-// decode calls it; its one division is the last thing it computes, so that nothing waits on it.
-inline bool decodeDetailedTiming(const std::uint8_t *descriptor, DetailedTiming &timing)
+// descriptor at `descriptor` into `mode` and the image size it states, in mm (0 where it states
+// none), into `imageSizeMm`; false, with both as they were, when its pixel clock is under 10 MHz:
+// 0 marks a display descriptor, and no real mode runs slower (monitors that fill a descriptor
+// with 1x1 at 38.6 Hz mean no timing). Reads 18 bytes. Inline, as every EDID's fact decode
+// calls it.
+inline bool decodeDetailedTiming(const std::uint8_t *descriptor, NativeMode &mode,
+                                 Extent &imageSizeMm)
 {
     using namespace detailedtiming;
     const int clock = descriptor[PixelClockOffset] | descriptor[PixelClockOffset + 1] << 8;
@@ -79,18 +82,18 @@ inline bool decodeDetailedTiming(const std::uint8_t *descriptor, DetailedTiming 
         verticalActive + second12Bits(descriptor, VerticalBlankingOffset, VerticalHighNibbles);
 
     const bool interlaced = descriptor[FlagsOffset] & InterlacedFlag;
-    timing.interlaced = interlaced;
     // An interlaced descriptor gives one field's lines; its two fields share the odd line of
     // the frame, half a line each. Its rate is the one edid-decode prints: over a field of its
     // lines and a half, less its border lines above and below.
     if (interlaced)
         verticalTotal += 0.5 - 2 * descriptor[VerticalBorderOffset];
-    timing.activePixels = {horizontalActive, interlaced ? 2 * verticalActive : verticalActive};
-    timing.imageSizeMm = {first12Bits(descriptor, ImageWidthOffset, ImageSizeHighNibbles),
-                          second12Bits(descriptor, ImageHeightOffset, ImageSizeHighNibbles)};
-    timing.refreshRate = horizontalTotal > 0 && verticalTotal > 0
-                             ? clock * PixelClockUnit / (horizontalTotal * verticalTotal)
-                             : 0;
+    mode.nativeInterlaced = interlaced;
+    mode.nativeResolution = {horizontalActive, interlaced ? 2 * verticalActive : verticalActive};
+    imageSizeMm = {first12Bits(descriptor, ImageWidthOffset, ImageSizeHighNibbles),
+                   second12Bits(descriptor, ImageHeightOffset, ImageSizeHighNibbles)};
+    mode.nativeRefreshRate = horizontalTotal > 0 && verticalTotal > 0
+                                 ? clock * PixelClockUnit / (horizontalTotal * verticalTotal)
+                                 : 0;
     return true;
 }
 

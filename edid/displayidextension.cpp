@@ -64,8 +64,7 @@ int readPlusOne16(const std::uint8_t *bytes)
 
 // One type I or type VII descriptor into `timing`; false, with `timing` as it was, for a clock
 // under 10 MHz. An interlaced descriptor gives the frame's lines, and its rate is the field's.
-bool decodeTimingDescriptor(const std::uint8_t *descriptor, double clockUnit,
-                            DetailedTiming &timing)
+bool decodeTimingDescriptor(const std::uint8_t *descriptor, double clockUnit, NativeMode &timing)
 {
     const double clock = ((descriptor[PixelClockOffset] | descriptor[PixelClockOffset + 1] << 8 |
                            descriptor[PixelClockOffset + 2] << 16) +
@@ -78,11 +77,10 @@ bool decodeTimingDescriptor(const std::uint8_t *descriptor, double clockUnit,
         horizontalActive + readPlusOne16(descriptor + HorizontalBlankingOffset);
     const int verticalActive = readPlusOne16(descriptor + VerticalActiveOffset);
     const int verticalTotal = verticalActive + readPlusOne16(descriptor + VerticalBlankingOffset);
-    timing.interlaced = descriptor[TimingOptionsOffset] & InterlacedFlag;
-    timing.activePixels = {horizontalActive, verticalActive};
-    timing.refreshRate =
-        clock * (timing.interlaced ? 2 : 1) / (double(horizontalTotal) * double(verticalTotal));
-    timing.imageSizeMm = {};
+    timing.nativeInterlaced = descriptor[TimingOptionsOffset] & InterlacedFlag;
+    timing.nativeResolution = {horizontalActive, verticalActive};
+    timing.nativeRefreshRate = clock * (timing.nativeInterlaced ? 2 : 1) /
+                               (double(horizontalTotal) * double(verticalTotal));
     return true;
 }
 

@@ -16,9 +16,9 @@ struct DisplayIdFacts
 {
     bool hasTiming = false;
     bool timingPreferred = false;
-    // The first type I or type VII timing marked preferred, else the first one; its image size
-    // is 0 x 0, as these timings state none.
-    DetailedTiming timing;
+    // The first type I or type VII timing marked preferred, else the first one. These timings
+    // state no image size.
+    NativeMode timing;
     bool hasImageSize = false;
     Extent imageSizeMm; // the first Display Parameters block's, rounded to whole mm
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "detailedtiming.h"
 #include "edidblocks.h"
 #include "extent.h"
 
@@ -37,8 +36,9 @@ inline bool agrees(Extent size, Extent base)
 // - otherwise the base block's size x 10;
 // - the DisplayID size, or 0 x 0 (a projector), when the base block gives none, whatever the
 //   timing says.
-// A size of 0 (none stated) agrees with nothing; `preferredTiming` may be null.
-inline Extent statedImageSize(const std::uint8_t *block, const DetailedTiming *preferredTiming,
+// A size of 0 (none stated) agrees with nothing; `preferredTimingSize` is null without a
+// preferred timing.
+inline Extent statedImageSize(const std::uint8_t *block, const Extent *preferredTimingSize,
                               Extent displayIdSize)
 {
     using imagesize::agrees;
@@ -47,8 +47,8 @@ inline Extent statedImageSize(const std::uint8_t *block, const DetailedTiming *p
     if (widthCm == 0 || heightCm == 0)
         return displayIdSize;
     const Extent base{widthCm * 10, heightCm * 10};
-    if (preferredTiming) {
-        const Extent timing = preferredTiming->imageSizeMm;
+    if (preferredTimingSize) {
+        const Extent timing = *preferredTimingSize;
         if (agrees(timing, base) && timing != Extent{widthCm, heightCm})
             return timing;
     }

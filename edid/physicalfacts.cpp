@@ -14,33 +14,34 @@ namespace tessellon {
 namespace {
 
 // EDID 1.4, section 3.10: the base block's first detailed timing of 10 MHz or more.
-bool decodeFirstBaseBlockTiming(const std::uint8_t *block, DetailedTiming &timing)
+bool decodeFirstBaseBlockTiming(const std::uint8_t *block, NativeMode &mode, Extent &imageSizeMm)
 {
     for (const std::size_t offset : DescriptorOffsets) {
-        if (isDetailedTiming(block + offset) && decodeDetailedTiming(block + offset, timing))
+        if (isDetailedTiming(block + offset) &&
+            decodeDetailedTiming(block + offset, mode, imageSizeMm))
             return true;
     }
     return false;
 }
 
 // The walk on from block `first`, the first DisplayID extension, to block `last`, the CTA-861
-// extensions among them read into `walk` as before. The DisplayID timing becomes the preferred
-// one where neither the base block nor CTA-861 has one; the image size is returned. Out of the
-// common walk, as few EDIDs carry a DisplayID extension and its facts cost a store that every
-// EDID would pay.
+// extensions among them read as before. The DisplayID timing becomes the native mode where
+// neither the base block nor CTA-861 has one; the image size is returned. Out of the common
+// walk, as few EDIDs carry a DisplayID extension and its facts cost a store that every EDID
+// would pay.
 [[gnu::noinline]] Extent readDisplayIdExtensions(const std::uint8_t *bytes, std::size_t first,
                                                  std::size_t last, ExtensionWalk &walk,
-                                                 HdrStaticMetadata &hdr)
+                                                 PhysicalFacts &facts)
 {
     DisplayIdFacts displayId;
     for (std::size_t i = first; i <= last; ++i) {
         const std::uint8_t *block = bytes + i * EdidBlockSize;
-        if (!readCtaExtension(block, walk, hdr))
-            readDisplayIdExtension(block, displayId, walk, hdr);
+        if (!readCtaExtension(block, walk, facts))
+            readDisplayIdExtension(block, displayId, walk, facts.hdr);
     }
     if (!walk.hasTiming && displayId.hasTiming) {
         walk.hasTiming = true;
-        walk.timing = displayId.timing;
+        static_cast<NativeMode &>(facts) = displayId.timing;
     }
     return displayId.imageSizeMm;
 }
@@ -49,8 +50,9 @@ bool decodeFirstBaseBlockTiming(const std::uint8_t *block, DetailedTiming &timin
 
 void fillPhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFacts &facts)
 {
+    // Each region writes its part of `facts` itself; the walk keeps what decides between them.
     ExtensionWalk walk;
-    walk.hasTiming = decodeFirstBaseBlockTiming(bytes, walk.timing);
+    walk.hasTiming = decodeFirstBaseBlockTiming(bytes, facts, walk.timingImageSize);
     facts.hdr = HdrStaticMetadata();
     const std::size_t count =
         std::min<std::size_t>(bytes[ExtensionCountOffset], length / EdidBlockSize - 1);
@@ -58,21 +60,20 @@ void fillPhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFa
     for (std::size_t i = 1; i <= count; ++i) {
         const std::uint8_t *block = bytes + i * EdidBlockSize;
         if (isDisplayIdExtension(block)) {
-            displayIdSize = readDisplayIdExtensions(bytes, i, count, walk, facts.hdr);
+            displayIdSize = readDisplayIdExtensions(bytes, i, count, walk, facts);
             break;
         }
         // Once settled, the blocks after are looked at only for a DisplayID tag.
         if (!walk.ctaSettled())
-            readCtaExtension(block, walk, facts.hdr);
+            readCtaExtension(block, walk, facts);
     }
-    const DetailedTiming *preferred = walk.hasTiming ? &walk.timing : nullptr;
+    if (!walk.hasTiming)
+        static_cast<NativeMode &>(facts) = NativeMode();
 
     decodeDisplayParameters(bytes, facts);
     decodeChromaticity(bytes, facts.chromaticity);
-    facts.monitorSize = statedImageSize(bytes, preferred, displayIdSize);
-    facts.nativeResolution = preferred ? preferred->activePixels : Extent();
-    facts.nativeRefreshRate = preferred ? preferred->refreshRate : 0;
-    facts.nativeInterlaced = preferred && preferred->interlaced;
+    facts.monitorSize =
+        statedImageSize(bytes, walk.hasTiming ? &walk.timingImageSize : nullptr, displayIdSize);
 }
 
 bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFacts &facts)

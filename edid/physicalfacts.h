@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chromaticity.h"
+#include "detailedtiming.h"
 #include "displayparameters.h"
 #include "extent.h"
 #include "hdrstaticmetadata.h"
@@ -14,15 +15,13 @@ namespace tessellon {
 
 // The monitor as a physical object, as its EDID states it: image size, native mode, colour and
 // HDR capability. A plain value beside the MonitorRecord, decoded from the same bytes. Its
-// parts that one region decoder fills whole are that decoder's own structs, written in place:
-// the display parameters (gamma, bitsPerColor, videoInterface), the chromaticity and the HDR
-// facts.
-struct PhysicalFacts : DisplayParameters
+// parts are the region decoders' own structs, which they fill in place: the native mode
+// (nativeResolution, nativeRefreshRate, nativeInterlaced; detailedtiming.h), the display
+// parameters (gamma, bitsPerColor, videoInterface; displayparameters.h), the chromaticity and
+// the HDR facts.
+struct PhysicalFacts : NativeMode, DisplayParameters
 {
-    Extent monitorSize;           // mm, by the image size rule (imagesize.h); 0 x 0 unknown
-    Extent nativeResolution;      // px, the preferred timing's; 0 x 0 without one
-    double nativeRefreshRate = 0; // Hz; an interlaced mode's field rate
-    bool nativeInterlaced = false;
+    Extent monitorSize; // mm, by the image size rule (imagesize.h); 0 x 0 unknown
     Chromaticity chromaticity;
     HdrStaticMetadata hdr; // no transfer function and 0 luminances without the data block
 };
