@@ -30,17 +30,33 @@ namespace chromaticity {
 inline constexpr std::size_t LowBitsOffset = 25;
 inline constexpr std::size_t HighBitsOffset = 27;
 
-// A 10-bit coordinate over 1024: a power of two, so the product is exact, as the quotient was.
+// A coordinate's eight high bits over 256 and its two low bits over 1024, by their value:
+// exact, as is their sum, the 10-bit value over 1024. Two loads and an addition, where the
+// value's conversion to a double costs more and waits longer.
+struct CoordinateTables
+{
+    double high[256] = {};
+    double low[4] = {};
+    constexpr CoordinateTables()
+    {
+        for (int i = 0; i < 256; ++i)
+            high[i] = i / 256.0;
+        for (int i = 0; i < 4; ++i)
+            low[i] = i / 1024.0;
+    }
+};
+inline constexpr CoordinateTables Coordinates;
+
 inline double coordinate(const std::uint8_t *block, unsigned lowBits, int i)
 {
-    const unsigned value = block[HighBitsOffset + i] << 2 | (lowBits >> (14 - 2 * i) & 0x03);
-    return static_cast<int>(value) * (1.0 / 1024);
+    return Coordinates.high[block[HighBitsOffset + i]] +
+           Coordinates.low[lowBits >> (14 - 2 * i) & 0x03];
 }
 
 } // namespace chromaticity
 
 // EDID 1.4, section 3.7: reads them from the 128-byte base block at `block` into
-// `chromaticity`. Inline, as every EDID's fact decode calls it: eight loads and conversions.
+// `chromaticity`. Inline, as every EDID's fact decode calls it.
 inline void decodeChromaticity(const std::uint8_t *block, Chromaticity &chromaticity)
 {
     using chromaticity::coordinate;
