@@ -64,8 +64,7 @@ int readPlusOne16(const std::uint8_t *bytes)
 
 // One type I or type VII descriptor into `timing`; false, with `timing` as it was, for a clock
 // under 10 MHz. An interlaced descriptor gives the frame's lines, and its rate is the field's.
-bool decodeTimingDescriptor(const std::uint8_t *descriptor, double clockUnit,
-                            DetailedTiming &timing)
+bool decodeTimingDescriptor(const std::uint8_t *descriptor, double clockUnit, NativeMode &timing)
 {
     const double clock = ((descriptor[PixelClockOffset] | descriptor[PixelClockOffset + 1] << 8 |
                            descriptor[PixelClockOffset + 2] << 16) +
@@ -78,11 +77,10 @@ bool decodeTimingDescriptor(const std::uint8_t *descriptor, double clockUnit,
         horizontalActive + readPlusOne16(descriptor + HorizontalBlankingOffset);
     const int verticalActive = readPlusOne16(descriptor + VerticalActiveOffset);
     const int verticalTotal = verticalActive + readPlusOne16(descriptor + VerticalBlankingOffset);
-    timing.interlaced = descriptor[TimingOptionsOffset] & InterlacedFlag;
-    timing.activePixels = {horizontalActive, verticalActive};
-    timing.refreshRate =
-        clock * (timing.interlaced ? 2 : 1) / (double(horizontalTotal) * double(verticalTotal));
-    timing.imageSizeMm = {};
+    timing.nativeInterlaced = descriptor[TimingOptionsOffset] & InterlacedFlag;
+    timing.nativeResolution = {horizontalActive, verticalActive};
+    timing.nativeRefreshRate = clock * (timing.nativeInterlaced ? 2 : 1) /
+                               (double(horizontalTotal) * double(verticalTotal));
     return true;
 }
 
@@ -131,15 +129,16 @@ void decodeImageSize(const std::uint8_t *payload, std::size_t length, bool inMil
 
 // The CTA-861 data block (DisplayID 2.0, section 4.10; tag 0x81 in DisplayID 1.3 too): a
 // CTA-861 data block collection, searched for the HDR Static Metadata Data Block.
-void decodeCtaDataBlock(const std::uint8_t *payload, std::size_t length, DisplayIdFacts &facts)
+void decodeCtaDataBlock(const std::uint8_t *payload, std::size_t length, ExtensionWalk &walk,
+                        HdrStaticMetadata &hdr)
 {
-    if (facts.wantsHdrStaticMetadata && !facts.hasHdrStaticMetadata)
-        facts.hasHdrStaticMetadata =
-            findHdrStaticMetadata(payload, length, facts.hdrStaticMetadata);
+    if (!walk.hasHdrStaticMetadata)
+        walk.hasHdrStaticMetadata = findHdrStaticMetadata(payload, length, hdr);
 }
 
 void decodeDataBlock(std::uint8_t tag, std::uint8_t revision, const std::uint8_t *payload,
-                     std::size_t length, DisplayIdFacts &facts)
+                     std::size_t length, DisplayIdFacts &facts, ExtensionWalk &walk,
+                     HdrStaticMetadata &hdr)
 {
     switch (tag) {
     case TypeITimingTag:
@@ -155,7 +154,7 @@ void decodeDataBlock(std::uint8_t tag, std::uint8_t revision, const std::uint8_t
         decodeImageSize(payload, length, revision & ImageSizeInMillimetresFlag, facts);
         break;
     case CtaDataBlockTag:
-        decodeCtaDataBlock(payload, length, facts);
+        decodeCtaDataBlock(payload, length, walk, hdr);
         break;
     default:
         break;
@@ -177,7 +176,8 @@ bool isDisplayIdSection(const std::uint8_t *section, std::size_t length)
 
 } // namespace
 
-bool readDisplayIdExtension(const std::uint8_t *block, DisplayIdFacts &facts)
+bool readDisplayIdExtension(const std::uint8_t *block, DisplayIdFacts &facts, ExtensionWalk &walk,
+                            HdrStaticMetadata &hdr)
 {
     if (!isDisplayIdExtension(block) || !blockChecksumIsZero(block))
         return false;
@@ -194,7 +194,7 @@ bool readDisplayIdExtension(const std::uint8_t *block, DisplayIdFacts &facts)
         if (payload + size > length)
             break; // runs past the section: neither it nor what follows can be trusted
         decodeDataBlock(header[DataBlockTagOffset], header[DataBlockRevisionOffset],
-                        dataBlocks + payload, size, facts);
+                        dataBlocks + payload, size, facts, walk, hdr);
         offset = payload + size;
     }
     return true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ctaextension.h"
 #include "detailedtiming.h"
 #include "extent.h"
 #include "hdrstaticmetadata.h"
@@ -15,16 +16,11 @@ struct DisplayIdFacts
 {
     bool hasTiming = false;
     bool timingPreferred = false;
-    // The first type I or type VII timing marked preferred, else the first one; its image size
-    // is 0 x 0, as these timings state none.
-    DetailedTiming timing;
+    // The first type I or type VII timing marked preferred, else the first one. These timings
+    // state no image size.
+    NativeMode timing;
     bool hasImageSize = false;
     Extent imageSizeMm; // the first Display Parameters block's, rounded to whole mm
-    // Whether the HDR block is still to be searched for: not once an earlier CTA-861 extension
-    // gave it.
-    bool wantsHdrStaticMetadata = true;
-    bool hasHdrStaticMetadata = false;
-    HdrStaticMetadata hdrStaticMetadata; // the first one found
 };
 
 // Whether the extension block at `block` is tagged as a DisplayID extension.
@@ -35,9 +31,11 @@ inline bool isDisplayIdExtension(const std::uint8_t *block)
 
 // Reads the 128-byte extension block at `block` into `facts` when it is a DisplayID 1.x or 2.x
 // extension whose block checksum and section checksum are right, and says whether it was one.
+// Its CTA-861 data blocks are searched for the HDR block into `hdr` while `walk` has none yet.
 // Its section is read only as far as its length keeps it inside the block, and each data block
 // only as far as its own length keeps it inside the section: the first that would run past it
 // ends the walk.
-bool readDisplayIdExtension(const std::uint8_t *block, DisplayIdFacts &facts);
+bool readDisplayIdExtension(const std::uint8_t *block, DisplayIdFacts &facts, ExtensionWalk &walk,
+                            HdrStaticMetadata &hdr);
 
 } // namespace tessellon

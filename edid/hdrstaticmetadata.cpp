@@ -18,10 +18,24 @@ constexpr std::size_t MinimumLength = 2;
 constexpr std::uint8_t KnownTransferFunctions =
     TraditionalGammaSdr | TraditionalGammaHdr | SmpteSt2084 | HybridLogGamma;
 
-// A maximum's code value CV stands for 50 x 2^(CV / 32) cd/m²; 0 means not indicated.
+// A maximum's code value CV stands for 50 x 2^(CV / 32) cd/m²; 0 means not indicated. Every
+// code's, made once by that expression: std::exp2 cannot run at compile time, and a call for
+// each of a block's two maximums costs more than the rest of its decode.
+struct MaximumLuminances
+{
+    double values[256] = {};
+    MaximumLuminances()
+    {
+        for (int codeValue = 1; codeValue < 256; ++codeValue)
+            values[codeValue] = 50.0 * std::exp2(codeValue / 32.0);
+    }
+};
+
 double maximumLuminance(std::uint8_t codeValue)
 {
-    return codeValue == 0 ? 0.0 : 50.0 * std::exp2(codeValue / 32.0);
+    // Immutable once made; its making is thread-safe, as every local static's is.
+    static const MaximumLuminances luminances;
+    return luminances.values[codeValue];
 }
 
 } // namespace

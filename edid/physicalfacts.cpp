@@ -13,40 +13,35 @@ namespace tessellon {
 
 namespace {
 
-bool decodeFirstBaseBlockTiming(const std::uint8_t *block, DetailedTiming &timing)
+// EDID 1.4, section 3.10: the base block's first detailed timing of 10 MHz or more.
+bool decodeFirstBaseBlockTiming(const std::uint8_t *block, NativeMode &mode, Extent &imageSizeMm)
 {
     for (const std::size_t offset : DescriptorOffsets) {
-        if (isDetailedTiming(block + offset) && decodeDetailedTiming(block + offset, timing))
+        if (isDetailedTiming(block + offset) &&
+            decodeDetailedTiming(block + offset, mode, imageSizeMm))
             return true;
     }
     return false;
 }
 
-// The walk on from block `first`, the first DisplayID extension, to block `last`. What DisplayID
-// gives is handed on in `extensions`, which then holds the facts of every extension: its timing
-// where neither the base block nor CTA-861 has one, its HDR block where it came first; the
-// image size is returned. Out of the common walk, as few EDIDs carry a DisplayID extension and
-// its facts cost a store of some 90 bytes that every EDID would pay.
+// The walk on from block `first`, the first DisplayID extension, to block `last`, the CTA-861
+// extensions among them read as before. The DisplayID timing becomes the native mode where
+// neither the base block nor CTA-861 has one; the image size is returned. Out of the common
+// walk, as few EDIDs carry a DisplayID extension and its facts cost a store that every EDID
+// would pay.
 [[gnu::noinline]] Extent readDisplayIdExtensions(const std::uint8_t *bytes, std::size_t first,
-                                                 std::size_t last, bool baseHasTiming,
-                                                 CtaFacts &extensions)
+                                                 std::size_t last, ExtensionWalk &walk,
+                                                 PhysicalFacts &facts)
 {
     DisplayIdFacts displayId;
     for (std::size_t i = first; i <= last; ++i) {
         const std::uint8_t *block = bytes + i * EdidBlockSize;
-        // The first HDR block in block order counts, of either kind of extension.
-        extensions.wantsHdrStaticMetadata = !displayId.hasHdrStaticMetadata;
-        displayId.wantsHdrStaticMetadata = !extensions.hasHdrStaticMetadata;
-        if (!readCtaExtension(block, extensions))
-            readDisplayIdExtension(block, displayId);
+        if (!readCtaExtension(block, walk, facts))
+            readDisplayIdExtension(block, displayId, walk, facts.hdr);
     }
-    if (!baseHasTiming && !extensions.hasDetailedTiming && displayId.hasTiming) {
-        extensions.hasDetailedTiming = true;
-        extensions.firstDetailedTiming = displayId.timing;
-    }
-    if (displayId.hasHdrStaticMetadata) {
-        extensions.hasHdrStaticMetadata = true;
-        extensions.hdrStaticMetadata = displayId.hdrStaticMetadata;
+    if (!walk.hasTiming && displayId.hasTiming) {
+        walk.hasTiming = true;
+        static_cast<NativeMode &>(facts) = displayId.timing;
     }
     return displayId.imageSizeMm;
 }
@@ -55,37 +50,30 @@ bool decodeFirstBaseBlockTiming(const std::uint8_t *block, DetailedTiming &timin
 
 void fillPhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFacts &facts)
 {
-    DetailedTiming baseTiming;
-    const bool baseHasTiming = decodeFirstBaseBlockTiming(bytes, baseTiming);
-    CtaFacts cta;
-    cta.wantsDetailedTiming = !baseHasTiming;
+    // Each region writes its part of `facts` itself; the walk keeps what decides between them.
+    ExtensionWalk walk;
+    walk.hasTiming = decodeFirstBaseBlockTiming(bytes, facts, walk.timingImageSize);
+    facts.hdr = HdrStaticMetadata();
     const std::size_t count =
         std::min<std::size_t>(bytes[ExtensionCountOffset], length / EdidBlockSize - 1);
     Extent displayIdSize;
     for (std::size_t i = 1; i <= count; ++i) {
         const std::uint8_t *block = bytes + i * EdidBlockSize;
         if (isDisplayIdExtension(block)) {
-            displayIdSize = readDisplayIdExtensions(bytes, i, count, baseHasTiming, cta);
+            displayIdSize = readDisplayIdExtensions(bytes, i, count, walk, facts);
             break;
         }
-        readCtaExtension(block, cta);
+        // Once settled, the blocks after are looked at only for a DisplayID tag.
+        if (!walk.ctaSettled())
+            readCtaExtension(block, walk, facts);
     }
-    const DetailedTiming *preferred = baseHasTiming           ? &baseTiming
-                                      : cta.hasDetailedTiming ? &cta.firstDetailedTiming
-                                                              : nullptr;
+    if (!walk.hasTiming)
+        static_cast<NativeMode &>(facts) = NativeMode();
 
-    DisplayParameters parameters;
-    decodeDisplayParameters(bytes, parameters);
-    facts.monitorSize =
-        statedImageSize(parameters.widthCm, parameters.heightCm, preferred, displayIdSize);
-    facts.nativeResolution = preferred ? preferred->activePixels : Extent();
-    facts.nativeRefreshRate = preferred ? preferred->refreshRate : 0;
-    facts.nativeInterlaced = preferred && preferred->interlaced;
-    facts.gamma = parameters.gamma;
+    decodeDisplayParameters(bytes, facts);
     decodeChromaticity(bytes, facts.chromaticity);
-    facts.bitsPerColor = parameters.bitsPerColor;
-    facts.videoInterface = parameters.videoInterface;
-    facts.hdr = cta.hasHdrStaticMetadata ? cta.hdrStaticMetadata : HdrStaticMetadata();
+    facts.monitorSize =
+        statedImageSize(bytes, walk.hasTiming ? &walk.timingImageSize : nullptr, displayIdSize);
 }
 
 bool decodePhysicalFacts(const std::uint8_t *bytes, std::size_t length, PhysicalFacts &facts)

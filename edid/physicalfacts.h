@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chromaticity.h"
+#include "detailedtiming.h"
 #include "displayparameters.h"
 #include "extent.h"
 #include "hdrstaticmetadata.h"
@@ -13,17 +14,15 @@
 namespace tessellon {
 
 // The monitor as a physical object, as its EDID states it: image size, native mode, colour and
-// HDR capability. A plain value beside the MonitorRecord, decoded from the same bytes.
-struct PhysicalFacts
+// HDR capability. A plain value beside the MonitorRecord, decoded from the same bytes. Its
+// parts are the region decoders' own structs, which they fill in place: the native mode
+// (nativeResolution, nativeRefreshRate, nativeInterlaced; detailedtiming.h), the display
+// parameters (gamma, bitsPerColor, videoInterface; displayparameters.h), the chromaticity and
+// the HDR facts.
+struct PhysicalFacts : NativeMode, DisplayParameters
 {
-    Extent monitorSize;           // mm, by the image size rule (imagesize.h); 0 x 0 unknown
-    Extent nativeResolution;      // px, the preferred timing's; 0 x 0 without one
-    double nativeRefreshRate = 0; // Hz; an interlaced mode's field rate
-    bool nativeInterlaced = false;
-    double gamma = 0; // 0: not in the base block
+    Extent monitorSize; // mm, by the image size rule (imagesize.h); 0 x 0 unknown
     Chromaticity chromaticity;
-    int bitsPerColor = 0;
-    VideoInterface videoInterface = VideoInterface::Undefined;
     HdrStaticMetadata hdr; // no transfer function and 0 luminances without the data block
 };
 

@@ -31,13 +31,14 @@ bool readNativeMode(const QByteArray &edid, DemoMonitor *monitor)
     if (std::size_t(edid.size()) < tessellon::EdidBlockSize ||
         std::memcmp(bytes, tessellon::EdidHeader, sizeof tessellon::EdidHeader) != 0)
         return false;
-    tessellon::DetailedTiming timing;
-    if (!tessellon::decodeDetailedTiming(bytes + PreferredTimingOffset, timing) ||
-        timing.activePixels.width == 0 || timing.activePixels.height == 0)
+    tessellon::NativeMode mode;
+    tessellon::Extent imageSizeMm;
+    if (!tessellon::decodeDetailedTiming(bytes + PreferredTimingOffset, mode, imageSizeMm) ||
+        mode.nativeResolution.width == 0 || mode.nativeResolution.height == 0)
         return false;
-    monitor->size = QSize(timing.activePixels.width, timing.activePixels.height);
-    monitor->physicalSize = QSizeF(timing.imageSizeMm.width, timing.imageSizeMm.height);
-    monitor->refreshRate = timing.refreshRate;
+    monitor->size = QSize(mode.nativeResolution.width, mode.nativeResolution.height);
+    monitor->physicalSize = QSizeF(imageSizeMm.width, imageSizeMm.height);
+    monitor->refreshRate = mode.nativeRefreshRate;
     return true;
 }
 

@@ -363,6 +363,12 @@ void TestPhysicalFacts::hdrStaticMetadata_data()
     QTest::newRow("second extension")
         << withExtensions({CtaBlock().bytes(), CtaBlock().dataBlock(7, full.left(6)).bytes()})
         << all << 400.0 << 200.0 << 0.16;
+    // The first extension settles both its HDR facts and the timing: what a second says counts
+    // for nothing.
+    QTest::newRow("the first extension's, not a second's")
+        << withExtensions({CtaBlock().dataBlock(7, full.left(6)).bytes(),
+                           CtaBlock().dataBlock(7, hdrBlock("\x04\x01\x60")).bytes()})
+        << all << 400.0 << 200.0 << 0.16;
 }
 
 void TestPhysicalFacts::hdrStaticMetadata()
@@ -449,6 +455,12 @@ void TestPhysicalFacts::displayIdNativeMode_data()
         << baseBlock(52, 29, 1).descriptorBytes(0, hd720).bytes() +
                DisplayIdBlock().dataBlock(0x03, typeI(true)).bytes()
         << QSize(1280, 720) << 60.0 << false;
+    // The CTA-861 extension before it settles all that CTA-861 can give: no timing, the HDR
+    // block. The DisplayID extension after it must still be read.
+    QTest::newRow("after a CTA-861 extension without a timing")
+        << withoutTiming({CtaBlock().dataBlock(7, hdrBlock("\x04\x01\x60")).bytes(),
+                          DisplayIdBlock().dataBlock(0x03, typeI(true)).bytes()})
+        << QSize(1920, 1080) << 60.0 << false;
     QTest::newRow("the CTA-861 extension's first, in any order")
         << withoutTiming({DisplayIdBlock().dataBlock(0x03, typeI(true)).bytes(),
                           CtaBlock().timing(hd720).bytes()})
@@ -528,6 +540,11 @@ void TestPhysicalFacts::displayIdImageSize_data()
         << withTiming(52, 29, 16, 9, parameters(5350, 3050)) << QSize(535, 305);
     QTest::newRow("DisplayID's 16 mm off: the cm")
         << withTiming(52, 29, 16, 9, parameters(5360, 2900)) << QSize(520, 290);
+    QTest::newRow("after a CTA-861 extension with a timing and an HDR block")
+        << baseBlock(52, 29, 2).descriptorBytes(0, fullHd(16, 9)).bytes() +
+               CtaBlock().timing(fullHd(16, 9)).dataBlock(7, hdrBlock("\x04\x01\x60")).bytes() +
+               parameters(5180, 2910)
+        << QSize(518, 291);
     QTest::newRow("no timing, DisplayID's agrees")
         << withoutTiming({parameters(5180, 2910)}) << QSize(518, 291);
     QTest::newRow("the first Display Parameters")
