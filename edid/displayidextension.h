@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ctaextension.h"
 #include "detailedtiming.h"
+#include "extensionwalk.h"
 #include "extent.h"
 #include "hdrstaticmetadata.h"
 
